@@ -2,7 +2,7 @@
 
 find_package(JUCE CONFIG REQUIRED)
 
-set(NIMBRA_LV2_URI "urn:corvanta:nimbra")
+set(NIMBRA_LV2_URI "https://corvanta.example/plugins/nimbra")
 
 juce_add_plugin(Nimbra
   COMPANY_NAME "Corvanta"

@@ -1,0 +1,183 @@
+#include "ProcessorTestSupport.h"
+
+#include "processor/ApvtsFactoryPresets.h"
+#include "processor/FactoryCatalogues.h"
+
+using namespace nimbra::test;
+
+namespace
+{
+class ProgramsTest : public ::testing::Test
+{
+protected:
+    NimbraAudioProcessor processor;
+};
+
+// Differences from the defaults that a program is expected to make.
+void expectDefaultsExcept (NimbraAudioProcessor& p, const std::map<juce::String, float>& changes)
+{
+    auto expected = defaultValues (p);
+    for (const auto& [id, value] : changes)
+        expected[id] = value;
+    for (const auto& [id, value] : allValues (p))
+        EXPECT_NEAR (value, expected[id], 1e-3f * std::max (1.0f, std::abs (expected[id]))) << id;
+}
+} // namespace
+
+TEST_F (ProgramsTest, NewProcessorIsOnSawBass)
+{
+    EXPECT_EQ (processor.getNumPrograms(), 76);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Saw Bass");
+    EXPECT_EQ (processor.currentPresetName(), "Saw Bass");
+    EXPECT_TRUE (processor.isEngineResetPending());
+    expectDefaultsExcept (processor, { { "osc1.shape", 1 }, { "osc2.shape", 1 }, { "osc2.range", -12 },
+                                       { "mix.sub", 64 }, { "env2.attack", 0 }, { "env2.decay", 40 },
+                                       { "env2.sustain", 100 }, { "env2.release", 40 }, { "filter_cutoff", 600 },
+                                       { "filter_resonance", 0.35f }, { "filter_env_amount", 0.55f },
+                                       { "filter_key_tracking", 0.4f } });
+}
+
+TEST_F (ProgramsTest, ProgramNamesFollowTheCatalogues)
+{
+    const std::pair<int, const char*> names[] = {
+        { 0, "Saw Bass" },      { 5, "Vowel Formant" },  { 10, "Self-Osc Filter" }, { 11, "Mud bass" },
+        { 12, "Follow!" },      { 50, "lazrBird" },      { 51, "1996 Sub Bass" },   { 56, "Acid" },
+        { 69, "Low Tom" },      { 75, "Vowel drone" },   { 76, "" },                { -1, "" },
+    };
+    for (const auto& [index, name] : names)
+        EXPECT_EQ (processor.getProgramName (index), juce::String (name)) << index;
+
+    for (int i = 0; i < 76; ++i)
+        EXPECT_TRUE (processor.getProgramName (i).isNotEmpty()) << i;
+}
+
+TEST_F (ProgramsTest, SetCurrentProgramClampsAndIgnoresTheCurrentOne)
+{
+    processor.setCurrentProgram (-5);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    processor.setCurrentProgram (200);
+    EXPECT_EQ (processor.getCurrentProgram(), 75);
+    EXPECT_EQ (processor.currentPresetName(), "Vowel drone");
+
+    processor.setUserPresetName ("My Pad");
+    processor.setCurrentProgram (75);
+    EXPECT_EQ (processor.getUserPresetName(), "My Pad");
+    EXPECT_EQ (processor.currentPresetName(), "My Pad");
+
+    processor.setCurrentProgram (1);
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
+    EXPECT_EQ (plainValue (processor, "osc1.parameter"), 64.0f);
+}
+
+TEST_F (ProgramsTest, RestoredStateGuardKeepsParametersUntilTheNextPrepare)
+{
+    processor.setCurrentProgram (3);
+    const auto blob = saveState (processor);
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    processor.setUserPresetName ("Restored");
+
+    processor.setCurrentProgram (7);
+    EXPECT_EQ (processor.getCurrentProgram(), 7);
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
+    EXPECT_EQ (plainValue (processor, "osc1.shape"), 4.0f) << "program 7 must not have been loaded";
+
+    processor.prepareToPlay (48000.0, 256);
+    processor.setCurrentProgram (2);
+    processor.setCurrentProgram (7);
+    EXPECT_EQ (plainValue (processor, "osc1.shape"), 23.0f);
+    EXPECT_EQ (plainValue (processor, "mix.noise"), 100.0f);
+}
+
+TEST_F (ProgramsTest, LoadingResetsEverythingAndRequestsAnEngineReset)
+{
+    setPlainValue (processor, "seq.tempo", 200);
+    setPlainValue (processor, "mod.row3.amount", -40);
+    processor.getSequenceState().writeStep (4, 1, 2, false);
+    runOneBlock (processor);
+    ASSERT_FALSE (processor.isEngineResetPending());
+
+    processor.loadFactoryPreset (-3);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.isEngineResetPending());
+    EXPECT_EQ (plainValue (processor, "seq.tempo"), 120.0f);
+    EXPECT_EQ (plainValue (processor, "mod.row3.amount"), 0.0f);
+    EXPECT_EQ (processor.getSequenceState().readSnapshot(), nimbra::SequenceSnapshot::makeDefault());
+
+    processor.loadFactoryPreset (1000);
+    EXPECT_EQ (processor.getCurrentProgram(), 75);
+}
+
+TEST_F (ProgramsTest, EveryProgramLoadsWithinParameterRanges)
+{
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+    {
+        processor.loadFactoryPreset (i);
+        for (auto* parameter : processor.getParameters())
+        {
+            const float v = parameter->getValue();
+            EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << i;
+        }
+    }
+}
+
+TEST_F (ProgramsTest, RawPatchFollowConvertsItsBytes)
+{
+    processor.loadFactoryPreset (12);
+    EXPECT_EQ (processor.currentPresetName(), "Follow!");
+    EXPECT_EQ (plainValue (processor, "osc1.shape"), 9.0f);
+    EXPECT_EQ (plainValue (processor, "osc2.range"), -12.0f);
+    EXPECT_EQ (plainValue (processor, "mix.balance"), 96.0f);
+    EXPECT_NEAR (plainValue (processor, "filter_cutoff"), 234.1f, 0.1f);
+    EXPECT_NEAR (plainValue (processor, "filter_resonance"), 51.0f / 63.0f, 1e-6f);
+    EXPECT_EQ (plainValue (processor, "filter.ostra_env"), 32.0f);
+    EXPECT_EQ (plainValue (processor, "env1.attack"), 111.0f);
+    EXPECT_EQ (plainValue (processor, "lfo1.retrigger"), 0.0f);
+    EXPECT_EQ (plainValue (processor, "mod.row6.source"), 10.0f);
+    EXPECT_EQ (plainValue (processor, "mod.row9.amount"), 63.0f);
+    EXPECT_EQ (plainValue (processor, "filter_env_amount"), 0.0f);
+    EXPECT_EQ (plainValue (processor, "filter_key_tracking"), 0.5f);
+}
+
+TEST (RawPatch, CutoffBytesAndValidation)
+{
+    using namespace nimbra::ApvtsFactoryPresets;
+    EXPECT_NEAR (rawPatchCutoffHz (0), 13.04f, 0.01f);
+    EXPECT_NEAR (rawPatchCutoffHz (96), 3337.0f, 1.0f);
+    EXPECT_EQ (rawPatchCutoffHz (127), 20000.0f);
+    EXPECT_EQ (rawPatchCutoffHz (255), 20000.0f);
+
+    std::uint8_t patch[nimbra::kRawPatchSize] = {};
+    patch[91] = 0x21;
+    EXPECT_TRUE (isValidRawPatch (patch));
+    patch[91] = 0x25;
+    EXPECT_TRUE (isValidRawPatch (patch));
+    patch[91] = 0x20;
+    EXPECT_FALSE (isValidRawPatch (patch));
+    patch[91] = 0x21;
+    patch[23] = 128;
+    EXPECT_FALSE (isValidRawPatch (patch));
+    patch[23] = 0;
+    patch[24] = 200; // LFO bytes are clamped by their parameters, not rejected
+    EXPECT_TRUE (isValidRawPatch (patch));
+}
+
+TEST_F (ProgramsTest, RejectedRawPatchLeavesDefaults)
+{
+    std::uint8_t patch[nimbra::kRawPatchSize] = {};
+    patch[0] = 5;
+    patch[12] = 200; // cutoff byte out of range
+    patch[91] = 0x21;
+    EXPECT_FALSE (nimbra::ApvtsFactoryPresets::applyRawPatch (patch, processor.getParameterTree()));
+    EXPECT_EQ (plainValue (processor, "osc1.shape"), 1.0f);
+}
+
+TEST_F (ProgramsTest, ArpPatternParameterReachesTheSequenceStateWithoutAVersionChange)
+{
+    auto& sequence = processor.getSequenceState();
+    const auto version = sequence.getVersion();
+    setPlainValue (processor, "arp.pattern", 5);
+    EXPECT_EQ (sequence.loadArpPattern(), 5);
+    EXPECT_EQ (sequence.readSnapshot().arpPattern, 5);
+    EXPECT_EQ (sequence.getVersion(), version);
+}
