@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/FilterInputs.h"
+#include "engine/FilterQuality.h"
+#include "engine/FilterQualitySettings.h"
+#include "engine/Ir3109Pole.h"
+#include "engine/ScaledTanh.h"
+
+#include <array>
+#include <cstdint>
+
+namespace nimbra
+{
+
+// The synthesizer's resonant four-pole low-pass: four saturating OTA stages
+// (Ir3109Pole) in series with a saturating negative feedback path from the
+// last stage to the first, run oversampled by 2 or 4 relative to the internal
+// rate and averaged back down (boxcar decimator).
+//
+// The feedback loop is defined as a damped fixed-point iteration: starting
+// from the last committed output, each pass evaluates the cascade with the
+// feedback of the current estimate and moves the estimate 0.72 of the way to
+// the cascade's output, for up to `iterations` passes (early exit when a pass
+// moves it by less than 1e-9). Instead of running those passes, process()
+// evaluates the cascade once, takes the loop's slope from the same pass and
+// predicts where the truncated iteration ends (each pass scales the error by
+// the known factor 0.28 + 0.72 * slope); then it commits one pass with the
+// feedback of that estimate. The result stays within 1e-5 of running the
+// passes literally.
+//
+// Typical use by the render chain (all audio-thread calls are allocation-free
+// and lock-free; nothing here throws):
+//
+//   // prepareToPlay:
+//   filter.prepare (NimbraFilter::internalRate);      // rates, cleared state, coefficients
+//   filter.applyQuality (requestedQuality);           // snap to the requested quality
+//   // once per internal block:
+//   filter.setInputs (inputs);                        // recomputes coefficients only on change
+//   // once per internal sample (u already clamped to -4 ... 4):
+//   float y = filter.process (u);                     // -8 ... 8, always finite
+//   // waking, entering dormancy, engine reset:
+//   filter.clearState(); filter.applyQuality (requestedQuality);
+class NimbraFilter
+{
+public:
+    static constexpr double internalRate = 39215.686274509804;
+    static constexpr int numPoles = 4;
+
+    NimbraFilter() noexcept;
+
+    // Preparation: sets the base rate (the rate of the filter's input), then
+    // configures the poles for the applied quality's oversampled rate, clears
+    // the state and recomputes the coefficients from the stored input record.
+    void prepare (double baseRate) noexcept;
+
+    // Applies a quality at once: when it differs from the applied one, the
+    // filter switches oversampling and iterations, moves the poles to the new
+    // rate, clears its state and recomputes the coefficients. Returns true if
+    // it reconfigured. Quality values other than high/normal/eco behave as normal.
+    bool applyQuality (FilterQuality quality) noexcept;
+    bool applyQuality (std::uint8_t qualityByte) noexcept { return applyQuality (filterQualityFromInt (qualityByte)); }
+
+    // Clears the previous input and every pole's state (the quality is not touched).
+    void clearState() noexcept;
+
+    // Stores the record and recomputes the coefficients if any field changed
+    // (a NaN field always counts as changed). Returns true if it recomputed.
+    bool setInputs (const FilterInputs& newInputs) noexcept;
+
+    // Recomputes every pole's cutoff and g, the feedback gain and the
+    // resonance compensation from the stored input record.
+    void updateCoefficients() noexcept;
+
+    // One internal sample. Any input is accepted (non-finite counts as 0, the
+    // value is limited to -4 ... 4); the output is finite and within -8 ... 8.
+    float process (float u) noexcept;
+
+    const FilterInputs& getInputs() const noexcept { return inputs; }
+    FilterQuality getAppliedQuality() const noexcept { return appliedQuality; }
+    std::int32_t getOversampling() const noexcept { return oversampling; }
+    std::int32_t getIterations() const noexcept { return iterations; }
+    double getBaseRate() const noexcept { return baseRate; }
+    double getFilterRate() const noexcept { return baseRate * oversampling; }
+    double getFeedbackGain() const noexcept { return feedbackGain; }
+    double getCompensation() const noexcept { return compensation; }
+    float getPreviousInput() const noexcept { return previousInput; }
+    const Ir3109Pole& getPole (int index) const noexcept { return poles[static_cast<std::size_t> (index)]; }
+
+    // The converter frequency (Hz) of the last coefficient update, before the
+    // poles' own limits.
+    double getConverterFrequency() const noexcept { return converterFrequency; }
+
+private:
+    void setPoleRates() noexcept;
+    double probeCascade (double in, double estimate, double& loopSlope) const noexcept;
+    double solveAndCommit (double in) noexcept;
+    double commitCascade (double in) noexcept;
+
+    std::array<Ir3109Pole, numPoles> poles;
+    double feedbackScale = 1.0;
+    double compensationScale = 0.85;
+    double feedbackLimit = 1.35;
+    double feedbackGain = 0.0;
+    double compensation = 0.0;
+    double minCutoff = 10.0;
+    double maxCutoff = 20000.0;
+    double referenceFrequency = 250.0;
+    double voltsPerOctave = 0.019;
+    double converterOffset = 0.0;
+    double keyTrackScale = 1.0;
+    double temperature = 25.0;
+    double referenceTemperature = 25.0;
+    double temperatureCoefficient = 0.0033;
+    double inputGain = 1.25;
+    FilterInputs inputs;
+
+    double baseRate = 44100.0;
+    std::int32_t oversampling = 4;
+    std::int32_t iterations = 4;
+    FilterQuality appliedQuality = FilterQuality::normal;
+    float previousInput = 0.0f;
+
+    // Hoisted per-update values.
+    double drive = 1.0;
+    double converterFrequency = 1000.0;
+    ScaledTanh feedbackSaturation; // K_fb * tanh (e * c / K_fb); the feedback is its negative
+};
+
+} // namespace nimbra
