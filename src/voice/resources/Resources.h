@@ -162,9 +162,10 @@ extern const uint8_t eight_step_sequence[kEightStepSequenceSize];
 // convert the element to int16_t.
 extern const uint16_t* const lookup_table_table[kLookupTableTableSize];
 
-// Scale of tuning value 1 ... 32 (the same pointer as in lookup_table_table).
+// Scale of tuning value 1 ... 32 (the same pointer as in lookup_table_table);
+// nullptr for 0 (equal temperament) and for values above 32.
 const int16_t* ScaleTable(uint8_t tuning);
-// Groove table of template 0 ... 5.
+// Groove table of template 0 ... 5; nullptr for other values.
 const int16_t* GrooveTable(uint8_t groove_template);
 
 // ---------------------------------------------------------------------------
