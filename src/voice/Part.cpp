@@ -23,8 +23,10 @@ void Part::Init() {
   data_entry_high_bit_ = 0;
 
   voice_.Init(this);
+  ResetUserWavetable(user_wavetable_);
   for (Oscillator& o : oscillator_) {
     o.Init();
+    o.set_user_wavetable(user_wavetable_);
   }
   held_stack_.Clear();
   mono_stack_.Clear();
@@ -54,7 +56,12 @@ void Part::Init() {
   clock_increment_ = kInitClockIncrement;
   groove_offset_ = 0;
 
+  sub_phase_ = 0;
+  sub_increment_ = 0;
   transient_countdown_ = 0;
+  transient_amplitude_ = 0;
+  transient_noise_ = 0;
+  transient_step_ = 0;
 }
 
 void Part::AttachRandomState(uint16_t* random_state) {

@@ -7,6 +7,7 @@
 #include "voice/Oscillator.h"
 #include "voice/Patch.h"
 #include "voice/Voice.h"
+#include "voice/resources/Resources.h"
 
 namespace ostra {
 
@@ -40,7 +41,8 @@ class Part {
   Part() { Init(); }
 
   // Power-on state: the initial patch, sequence and system settings, empty
-  // note stacks, a silent voice that has never played.
+  // note stacks, a silent voice that has never played, the user wavetable
+  // filled with the first eight waves. Attached pointers are kept.
   void Init();
 
   // ---- Parameter image ----------------------------------------------------
@@ -138,6 +140,16 @@ class Part {
   uint8_t transient_countdown() const { return transient_countdown_; }
   void set_transient_countdown(uint8_t count) { transient_countdown_ = count; }
 
+  // The engine's 512-byte output ring and its write index (kept modulo
+  // 512); the part only appends to it.
+  void AttachAudioRing(uint8_t* ring, uint16_t* write_index) {
+    audio_ring_ = ring;
+    audio_ring_write_index_ = write_index;
+  }
+
+  // The RAM wavetable of the "User Wavetable" shape: 8 waves of 129 samples.
+  uint8_t* user_wavetable() { return user_wavetable_; }
+
  private:
   bool clock_owns_voice() const {
     return image_.sequencer.seqMode != kSeqModeStep && running_;
@@ -176,8 +188,23 @@ class Part {
   uint32_t clock_increment_ = 0;
   int8_t groove_offset_ = 0;
 
-  // Sub-oscillator transient.
+  // Audio block: 40-sample buffers, the sub-oscillator and its transients.
+  static constexpr int kBlockSize = Oscillator::kBlockSize;
+  uint8_t osc1_buffer_[kBlockSize] = {};  // also the mix buffer
+  uint8_t osc2_buffer_[kBlockSize] = {};
+  uint8_t osc1_sync_out_[kBlockSize] = {};
+  uint8_t no_sync_[kBlockSize] = {};  // all zero, never written
+  uint8_t osc2_sync_out_[kBlockSize] = {};
+  uint32_t sub_phase_ = 0;      // 24 bits
+  uint32_t sub_increment_ = 0;  // 24 bits
   uint8_t transient_countdown_ = 0;
+  uint8_t transient_amplitude_ = 0;
+  uint8_t transient_noise_ = 0;
+  uint8_t transient_step_ = 0;
+
+  uint8_t* audio_ring_ = nullptr;
+  uint16_t* audio_ring_write_index_ = nullptr;
+  uint8_t user_wavetable_[kUserWavetableSize] = {};
 };
 
 }  // namespace ostra

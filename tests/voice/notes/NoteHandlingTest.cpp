@@ -302,6 +302,29 @@ TEST_F(NoteHandling, AMatrixTriggeredEnvelopeIgnoresNoteTriggers) {
   EXPECT_EQ(stage(1), kStageAttack);
 }
 
+TEST_F(NoteHandling, InitReturnsToASilentPartThatHasNeverPlayed) {
+  part.set_latched(true);
+  part.NoteOn(kC, 100);
+  part.sequencer_stack().NoteOn(kE, 10);
+  part.SetParameter(104, kArpDown);
+  part.Init();
+  EXPECT_TRUE(part.held_stack().empty());
+  EXPECT_TRUE(part.mono_stack().empty());
+  EXPECT_TRUE(part.sequencer_stack().empty());
+  EXPECT_FALSE(part.latched());
+  EXPECT_FALSE(part.running());
+  EXPECT_EQ(part.arp_step_direction(), 1);
+  EXPECT_EQ(part.GetParameter(104), 0);
+  EXPECT_EQ(voice().current_pitch(), 0);
+  EXPECT_EQ(voice().note_counter(), 0);
+  for (int i = 0; i < Voice::kNumEnvelopes; ++i) {
+    EXPECT_EQ(voice().envelope(i).stage, kStageDead);
+    EXPECT_EQ(voice().envelope(i).level, 0);
+  }
+  EXPECT_EQ(part.user_wavetable()[kWaveSize], wav_res_waves[kWaveSize]);
+  EXPECT_EQ(part.random_state(), &random);  // attachments survive
+}
+
 TEST(VoiceEnvelopes, NoteAndReleaseStartFromThePresentLevel) {
   Part part;
   Voice& voice = part.voice();
