@@ -63,6 +63,26 @@ struct Envelope {
     targetLevel = stageTarget[kStageDead];
     increment = stageIncrement[kStageDead];
   }
+
+  // One control block: advances the phase, moves to the next stage when it
+  // wraps, follows the exponential segment curve and returns the output
+  // byte. In the sustain stage the output is the live sustain target, so a
+  // sustain change acts at once.
+  uint8_t Advance();
+
+  // The output byte without advancing (the value Advance last returned).
+  uint8_t Output() const {
+    return stage == kStageSustain ? stageTarget[kStageDecay]
+                                  : static_cast<uint8_t>(level >> 8);
+  }
+
+  // Derived values from time values 0–127 (larger values take 127): the
+  // attack, decay and release increments from the envelope/portamento
+  // table and the decay and sustain targets = 2 · sustain (8-bit). The
+  // sustain and dead increments are left alone, and so is the increment
+  // of the stage in progress.
+  void SetTimes(uint8_t attack, uint8_t decay, uint8_t sustain,
+                uint8_t release);
 };
 
 }  // namespace ostra

@@ -4,6 +4,8 @@
 
 namespace ostra {
 
+struct SequencerSettings;
+
 enum LfoWaveform : uint8_t {
   kLfoTriangle = 0,
   kLfoSquare = 1,
@@ -53,6 +55,32 @@ struct Lfo {
     }
     fadeLevel = 0;
   }
+
+  // One control block: fade-in, wrapped flag, the
+  // raw value of the waveform at the phase before this block's addition,
+  // the phase addition and the one-shot rule. Returns the 8-bit output
+  // (128 = centre). "Sample/Hold" advances `random_state` (when attached)
+  // at each wrap; "Step Seq" reads the unrotated pattern of `sequencer`.
+  uint8_t Update(uint16_t* random_state, const SequencerSettings& sequencer);
+
+  // One step-clock tick of the clock-sync loop for an LFO whose rate byte
+  // is 0–15 (`rate`), at clock division `division` (0–11; larger values
+  // take 11): locks the phase to one cycle per clock_divisions[division] ·
+  // (rate + 1) ticks, the increment kept within 6–1040.
+  void ClockSync(uint8_t rate, uint8_t division);
+
+  // Counts one step-clock tick; wraps to 0 at 1536 (every LFO counts,
+  // clock-synced or not).
+  void CountTick() {
+    if (++syncTickCounter >= kSyncTickCounterWrap) {
+      syncTickCounter = 0;
+    }
+  }
+
+  static constexpr uint16_t kSyncTickCounterWrap = 1536;
+  static constexpr uint16_t kMinSyncedIncrement = 6;
+  static constexpr uint16_t kMaxSyncedIncrement = 1040;
+  static constexpr uint16_t kFadeLevelMax = 16383;
 };
 
 }  // namespace ostra

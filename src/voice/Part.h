@@ -123,6 +123,29 @@ class Part {
   // Reloads an LFO's waveform, retrigger mode, fade-in and (free-running or
   // host-synced) increment from the patch.
   void UpdateLfoRate(uint8_t lfo);
+
+  // Steps 2–5 of the audio block, in order; the audio block
+  // calls this before Voice::ProcessControlBlock():
+  //   2. UpdateLfos(): both LFOs advance, "LFO 1" and "LFO 2" published;
+  //   3. "Noise" = high byte of the shared random state;
+  //   4. UpdateLfoRateModulation();
+  //   5. RetriggerEnvelopesFromLfos().
+  void ProcessLfoBlock();
+  // Step 2 alone: advances both LFOs and publishes their outputs.
+  void UpdateLfos();
+  // Step 4 alone: hands a changed rate modulation value (published by the
+  // previous control block) to UpdateLfoRate.
+  void UpdateLfoRateModulation();
+  // Step 5 alone: an "Env master" LFO that wrapped restarts its envelope.
+  void RetriggerEnvelopesFromLfos();
+  // The LFOs' share of a step-clock tick: Part::Clock calls it on every
+  // tick (internal or host). Runs the clock-sync loop of each LFO whose
+  // rate byte is 0–15 and counts the tick for both.
+  void ClockSyncLfos();
+  // Host tempo sync written by the engine: the flag and the
+  // increment are stored; a synced LFO takes the increment at once, an
+  // unsynced one reloads its own rate.
+  void SetLfoHostSync(uint8_t lfo, bool enabled, uint16_t increment);
   Lfo& lfo(int i) { return lfo_[i]; }
   const Lfo& lfo(int i) const { return lfo_[i]; }
 

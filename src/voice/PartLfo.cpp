@@ -44,3 +44,63 @@ void Part::UpdateLfoRate(uint8_t index) {
 }
 
 }  // namespace ostra
+
+namespace ostra {
+
+void Part::UpdateLfos() {
+  for (int i = 0; i < kNumLfos; ++i) {
+    voice_.set_source(kSourceLfo1 + i,
+                      lfo_[i].Update(random_state_, image_.sequencer));
+  }
+}
+
+void Part::UpdateLfoRateModulation() {
+  for (uint8_t i = 0; i < kNumLfos; ++i) {
+    const uint8_t modulation = voice_.lfo_rate_modulation(i);
+    if (modulation != lfo_[i].rateModulation) {
+      lfo_[i].rateModulation = modulation;
+      UpdateLfoRate(i);
+    }
+  }
+}
+
+void Part::RetriggerEnvelopesFromLfos() {
+  for (int i = 0; i < kNumLfos; ++i) {
+    if (lfo_[i].retriggerMode == kLfoEnvMaster && lfo_[i].wrapped) {
+      voice_.RetriggerEnvelope(i);
+    }
+  }
+}
+
+void Part::ProcessLfoBlock() {
+  UpdateLfos();
+  voice_.set_source(kSourceNoise,
+                    random_state_ ? static_cast<uint8_t>(*random_state_ >> 8) : 0);
+  UpdateLfoRateModulation();
+  RetriggerEnvelopesFromLfos();
+}
+
+void Part::ClockSyncLfos() {
+  for (int i = 0; i < kNumLfos; ++i) {
+    Lfo& l = lfo_[i];
+    const uint8_t rate = image_.patch.lfo[i].rate;
+    // A host-synced LFO takes its increment from the host tempo instead.
+    if (rate < kFirstFreeRunningRate && !l.hostSync) {
+      l.ClockSync(rate, image_.sequencer.clockDivision);
+    }
+    l.CountTick();
+  }
+}
+
+void Part::SetLfoHostSync(uint8_t index, bool enabled, uint16_t increment) {
+  Lfo& l = lfo_[index];
+  l.hostSync = enabled ? 1 : 0;
+  l.hostSyncedIncrement = increment;
+  if (enabled) {
+    l.increment = increment;
+  } else {
+    UpdateLfoRate(index);
+  }
+}
+
+}  // namespace ostra

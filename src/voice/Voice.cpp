@@ -25,9 +25,6 @@ void Voice::Init(Part* part) {
   for (uint8_t& s : source_values_) {
     s = 0;
   }
-  for (uint16_t& d : destination_values_) {
-    d = 0;
-  }
   source_values_[kSourcePitchBend] = 128;
   source_values_[kSourceOffset] = 255;
   source_values_[kSourceValue4] = 4;
@@ -40,6 +37,18 @@ void Voice::Init(Part* part) {
     envelope_trigger_edge_[i] = 0;
     envelope_trigger_routed_[i] = 0;
   }
+  cutoff_offset_ = 0;
+  resonance_offset_ = 0;
+  audio_sample_ = 128;
+  // Destinations at their unmodulated bases and envelope times from the
+  // patch, so that a note arriving before the first control block already
+  // has its attack.
+  RebuildDestinations();
+  for (int i = 0; i < Part::kNumLfos; ++i) {
+    lfo_rate_modulation_[i] =
+        static_cast<uint8_t>(destination_values_[kDestinationLfo1Rate + i] >> 8);
+  }
+  UpdateEnvelopeTimes();
 }
 
 void Voice::NoteOn(uint16_t pitch, uint8_t velocity, uint8_t portamento,

@@ -47,6 +47,46 @@ class Voice {
   uint8_t midi_volume() const { return midi_volume_; }
   void set_midi_volume(uint8_t volume) { midi_volume_ = volume; }
 
+  // ---- Modulation --------------------------------------------------------
+
+  // One control block of modulation, in this order: envelopes,
+  // "Note"/"Gate"/"Audio", the two operators, the VCA level and the
+  // destinations, the twelve slots, the filter offsets, the matrix envelope
+  // triggers, the oscillator parameters and ranges, the LFO rate modulation
+  // values and the envelope times for the next block. The part runs it in
+  // step 6 of its audio block, after the LFOs have published "LFO 1" and
+  // "LFO 2" and the "Noise" source has been written.
+  void ProcessControlBlock();
+
+  // The pitch oscillator `oscillator` (0 or 1) plays this block, signed
+  // 16-bit in 1/128 semitone: the glide pitch (or, for oscillator 1 with the
+  // "Duo" operator, the Duo pitch), fine tuning, "VCO Coarse", "VCO Fine",
+  // range (not for "Linear FM") and octave, oscillator 2's detune and
+  // "VCO 1"/"VCO 2". The audio block computes it after the glide step.
+  int16_t OscillatorPitch(int oscillator) const;
+
+  // Recomputes both envelopes' attack, decay and release increments and
+  // decay/sustain targets from the current destinations and the "Attack"
+  // modulation (step 9 of the control block).
+  void UpdateEnvelopeTimes();
+
+  // Restarts envelope `i` at its attack from the present level ("Env
+  // master" LFOs, matrix triggers).
+  void RetriggerEnvelope(int i) { envelope_[i].Attack(); }
+
+  // Filter offsets the engine reads after each block: "Filter Cutoff" −
+  // patch cutoff · 128 and "Filter Res" − patch resonance · 256.
+  int16_t cutoff_offset() const { return cutoff_offset_; }
+  int16_t resonance_offset() const { return resonance_offset_; }
+
+  // High byte of "LFO 1 Rate" / "LFO 2 Rate" published by the last control
+  // block (32 at rest); the audio block hands a change to the part's LFO.
+  uint8_t lfo_rate_modulation(int lfo) const { return lfo_rate_modulation_[lfo]; }
+
+  // First sample of the block's mix (before noise): the "Audio" source of
+  // the next control block. The audio block stores it after mixing.
+  void set_audio_sample(uint8_t sample) { audio_sample_ = sample; }
+
   // Whether a modulation slot routed a non-zero amount to "Trig Env 1/2" in
   // the last control block; such an envelope ignores note triggers.
   bool envelope_trigger_routed(int i) const {
@@ -57,6 +97,11 @@ class Voice {
   }
 
  private:
+  // Step 4: the destinations' bases from the patch (14-bit, clamped).
+  void RebuildDestinations();
+  // Applies one matrix slot with the (signed) amount `amount`.
+  void ApplySlot(uint8_t source, uint8_t destination, int amount);
+
   Part* part_ = nullptr;
 
   Envelope envelope_[kNumEnvelopes];
@@ -71,6 +116,10 @@ class Voice {
   uint8_t midi_volume_ = 255;
   uint8_t envelope_trigger_edge_[kNumEnvelopes] = {};
   uint8_t envelope_trigger_routed_[kNumEnvelopes] = {};
+  int16_t cutoff_offset_ = 0;
+  int16_t resonance_offset_ = 0;
+  uint8_t lfo_rate_modulation_[2] = {32, 32};
+  uint8_t audio_sample_ = 128;
 };
 
 }  // namespace ostra
