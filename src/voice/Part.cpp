@@ -56,12 +56,7 @@ void Part::Init() {
   clock_increment_ = kInitClockIncrement;
   groove_offset_ = 0;
 
-  sub_phase_ = 0;
-  sub_increment_ = 0;
-  transient_countdown_ = 0;
-  transient_amplitude_ = 0;
-  transient_noise_ = 0;
-  transient_step_ = 0;
+  sub_oscillator_.Init();
 }
 
 void Part::AttachRandomState(uint16_t* random_state) {

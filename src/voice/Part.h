@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "voice/Lfo.h"
+#include "voice/MixerOperators.h"
 #include "voice/NoteStack.h"
 #include "voice/Oscillator.h"
 #include "voice/Patch.h"
+#include "voice/SubOscillator.h"
 #include "voice/Voice.h"
 #include "voice/resources/Resources.h"
 
@@ -24,9 +26,6 @@ enum ArpeggiatorDirection : uint8_t {
   kArpRandom = 3,
   kArpPlayed = 4,
 };
-
-// The mixer operator that plays the oldest held key on oscillator 1.
-constexpr uint8_t kOperatorDuo = 9;
 
 // Tempo bytes at or below this value select the external (host) clock.
 constexpr uint8_t kExternalClockTempo = 39;
@@ -114,6 +113,11 @@ class Part {
   void ClockArpeggiator();
 
   bool running() const { return running_ != 0; }
+  // Ticks since the last step and the current step (0xFF before the first).
+  uint8_t tick_counter() const { return tick_counter_; }
+  uint8_t position() const { return position_; }
+  // Ticks until the sequencer or arpeggiator note is stopped.
+  uint16_t gate_countdown() const { return gate_countdown_; }
   void set_running(bool running) { running_ = running ? 1 : 0; }
   int8_t arp_step_direction() const { return arp_step_direction_; }
   void set_gate_length(uint8_t percent) { gate_length_ = percent; }
@@ -160,8 +164,13 @@ class Part {
   void AttachRandomState(uint16_t* random_state);
   uint16_t* random_state() { return random_state_; }
 
-  uint8_t transient_countdown() const { return transient_countdown_; }
-  void set_transient_countdown(uint8_t count) { transient_countdown_ = count; }
+  uint8_t transient_countdown() const {
+    return sub_oscillator_.transient_countdown();
+  }
+  void set_transient_countdown(uint8_t count) {
+    sub_oscillator_.set_transient_countdown(count);
+  }
+  const SubOscillator& sub_oscillator() const { return sub_oscillator_; }
 
   // The engine's 512-byte output ring and its write index (kept modulo
   // 512); the part only appends to it.
@@ -173,7 +182,32 @@ class Part {
   // The RAM wavetable of the "User Wavetable" shape: 8 waves of 129 samples.
   uint8_t* user_wavetable() { return user_wavetable_; }
 
+  // ---- Audio block --------------------------------------------------------
+
+  // One control block of 40 samples: the tempo generator, the LFOs, the
+  // voice's modulation and, when `render` is true, the glide, both
+  // oscillators, the mixer, the sub-oscillator or transient, the crush and
+  // the noise, appending 40 samples to the audio ring. With `render` false
+  // only time and modulation move on.
+  void ProcessBlockInternal(bool render);
+
+  // The last block's mix before the noise (oscillator 1's buffer).
+  const uint8_t* mix_buffer() const { return osc1_buffer_; }
+
  private:
+  // Step clock internals.
+  void AdvanceTempoGenerator();
+  void ClockStep();
+  void AdvanceArpeggiator();
+  void ExtendArpeggiatorGateOverTie();
+  uint8_t ticks_per_step() const;
+  const SequencerStep& step_at(uint8_t position) const;
+  uint16_t GateTicks() const;
+
+  // Audio block internals.
+  void RenderOscillators();
+  void WriteNoiseAndOutput(uint8_t noise_level);
+
   bool clock_owns_voice() const {
     return image_.sequencer.seqMode != kSeqModeStep && running_;
   }
@@ -218,12 +252,7 @@ class Part {
   uint8_t osc1_sync_out_[kBlockSize] = {};
   uint8_t no_sync_[kBlockSize] = {};  // all zero, never written
   uint8_t osc2_sync_out_[kBlockSize] = {};
-  uint32_t sub_phase_ = 0;      // 24 bits
-  uint32_t sub_increment_ = 0;  // 24 bits
-  uint8_t transient_countdown_ = 0;
-  uint8_t transient_amplitude_ = 0;
-  uint8_t transient_noise_ = 0;
-  uint8_t transient_step_ = 0;
+  SubOscillator sub_oscillator_;
 
   uint8_t* audio_ring_ = nullptr;
   uint16_t* audio_ring_write_index_ = nullptr;
