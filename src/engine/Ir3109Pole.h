@@ -77,19 +77,49 @@ public:
         return { sNew, y };
     }
 
-    // The same step, also returning the derivative of its output with
-    // respect to its input (used to predict the filter's feedback iteration).
-    State step (double x, State from, double& slope) const noexcept
+    // A step together with the first and second derivatives of its new state
+    // with respect to its input, so that nearby inputs can be stepped by a
+    // second-order expansion instead of a full evaluation.
+    struct Expansion
+    {
+        State next;
+        double dy = 0.0, d2y = 0.0; // output
+        double ds = 0.0, d2s = 0.0; // integrator state
+        bool smooth = true;         // false when a limit cut in (no expansion possible)
+
+        State shifted (double dx) const noexcept
+        {
+            const double half = 0.5 * dx;
+            return { next.s + dx * (ds + half * d2s), next.y + dx * (dy + half * d2y) };
+        }
+
+        double outputShift (double dx) const noexcept { return dx * (dy + 0.5 * dx * d2y); }
+    };
+
+    Expansion expand (double x, State from) const noexcept
     {
         const double d = inputSaturation (x - from.s);
         const double v = d * integratorGain;
         const double yLin = from.s + v;
         double y = outputSaturation (yLin);
-        slope = inputSaturation.slopeFromOutput (d) * integratorGain * outputSaturation.slopeFromOutput (y);
+        const double sNew = yLin + v;
         if (! slewDisabled)
             y = limitSlew (y, from.y);
-        const double sNew = std::min (signalLimit, std::max (-signalLimit, yLin + v));
-        return { sNew, y };
+
+        const double di = inputSaturation.slopeFromOutput (d);
+        const double dii = inputSaturation.curvatureFromOutput (d, di);
+        const double yi = outputSaturation.slopeFromOutput (y);
+        const double yii = outputSaturation.curvatureFromOutput (y, yi);
+        const double linearGain = integratorGain * di;
+
+        Expansion e;
+        e.next = { std::min (signalLimit, std::max (-signalLimit, sNew)), y };
+        e.dy = yi * linearGain;
+        e.d2y = yii * linearGain * linearGain + yi * integratorGain * dii;
+        e.ds = 2.0 * linearGain;
+        e.d2s = 2.0 * integratorGain * dii;
+        e.smooth = slewDisabled && std::abs (sNew) < signalLimit;
+        return e;
     }
 
     void clearState() noexcept { state = {}; }

@@ -14,6 +14,9 @@ constexpr double iterationDamping = 0.72;
 constexpr double iterationTolerance = 1.0e-9;
 // Newton steps towards the fixed point larger than this get a second probe.
 constexpr double refineThreshold = 4.0e-3;
+// The committing pass is taken from the probe's expansion when the first
+// stage's input moved by less than this.
+constexpr double expansionLimit = 3.0e-2;
 
 // The cubic through two points with given values and slopes.
 struct HermiteCubic
@@ -179,33 +182,39 @@ double NimbraFilter::commitCascade (double in) noexcept
     return x;
 }
 
-double NimbraFilter::probeCascade (double in, double estimate, double& loopSlope) const noexcept
+double NimbraFilter::probeCascade (double stageInput, Expansions& stages) const noexcept
 {
-    const double saturated = feedbackSaturation (estimate);
-    double slope1, slope2, slope3, slope4;
-    const auto p1 = poles[0].step (in - feedbackGain * saturated, poles[0].getState(), slope1);
-    const auto p2 = poles[1].step (p1.y, poles[1].getState(), slope2);
-    const auto p3 = poles[2].step (p2.y, poles[2].getState(), slope3);
-    const auto p4 = poles[3].step (p3.y, poles[3].getState(), slope4);
-    // d(output)/d(estimate) through the feedback saturation; never positive.
-    loopSlope = -feedbackGain * feedbackSaturation.slopeFromOutput (saturated) * (slope1 * slope2 * slope3 * slope4);
-    return std::min (Ir3109Pole::signalLimit, p4.y);
+    stages[0] = poles[0].expand (stageInput, poles[0].getState());
+    stages[1] = poles[1].expand (stages[0].next.y, poles[1].getState());
+    stages[2] = poles[2].expand (stages[1].next.y, poles[2].getState());
+    stages[3] = poles[3].expand (stages[2].next.y, poles[3].getState());
+    return std::min (Ir3109Pole::signalLimit, stages[3].next.y);
+}
+
+double NimbraFilter::loopSlope (const Expansions& stages, double saturatedEstimate) const noexcept
+{
+    // d(cascade output)/d(estimate) through the feedback saturation; never positive.
+    return -feedbackGain * feedbackSaturation.slopeFromOutput (saturatedEstimate)
+           * ((stages[0].dy * stages[1].dy) * (stages[2].dy * stages[3].dy));
 }
 
 double NimbraFilter::solveAndCommit (double in) noexcept
 {
     // The first pass of the iteration, from the last committed output.
+    Expansions stages;
     const double start = poles[3].getState().y;
-    double slope;
-    const double firstMove = probeCascade (in, start, slope) - start;
+    const double saturatedStart = feedbackSaturation (start);
+    double probeInput = in - feedbackGain * saturatedStart;
+    const double firstMove = probeCascade (probeInput, stages) - start;
+    double slope = loopSlope (stages, saturatedStart);
     const double afterFirstPass = start + iterationDamping * firstMove;
 
     double estimate = afterFirstPass;
     if (std::abs (firstMove) >= iterationTolerance && iterations > 1)
     {
         // The loop's fixed point by a Newton step from the first pass.
-        double correction = firstMove / (1.0 - slope);
-        double fixedPoint = start + correction;
+        const double correction = firstMove / (1.0 - slope);
+        const double fixedPoint = start + correction;
 
         if (std::abs (correction) <= refineThreshold)
         {
@@ -217,23 +226,45 @@ double NimbraFilter::solveAndCommit (double in) noexcept
         }
         else
         {
-            // Large step: probe again at the predicted fixed point (its
-            // output and slope refine the fixed point by one more Newton
-            // step), then run the remaining passes on the cubic through
-            // both probes, which follows the cascade's curvature closely.
+            // Large step: probe again at the predicted fixed point, then run
+            // the remaining passes on the cubic through both probes (values
+            // and slopes), which follows the cascade's curvature closely.
             const double startOutput = start + firstMove;
             const double startSlope = slope;
-            const double probePoint = fixedPoint;
-            const double probeOutput = probeCascade (in, probePoint, slope);
-            const HermiteCubic model (start, startOutput, startSlope, probePoint, probeOutput, slope);
+            const double saturatedFixed = feedbackSaturation (fixedPoint);
+            probeInput = in - feedbackGain * saturatedFixed;
+            const double fixedOutput = probeCascade (probeInput, stages);
+            slope = loopSlope (stages, saturatedFixed);
+            const HermiteCubic model (start, startOutput, startSlope, fixedPoint, fixedOutput, slope);
             estimate = afterFirstPass;
             for (std::int32_t pass = 1; pass < iterations; ++pass)
                 estimate += iterationDamping * (model (estimate) - estimate);
         }
     }
 
-    const double y4 = commitCascade (in - feedbackGain * feedbackSaturation (estimate));
+    const double commitInput = in - feedbackGain * feedbackSaturation (estimate);
+    const double y4 = commitNear (stages, commitInput - probeInput, commitInput);
     return y4 + (compensationScale * y4) * compensation;
+}
+
+double NimbraFilter::commitNear (const Expansions& stages, double inputShift, double commitInput) noexcept
+{
+    // The committing pass differs from the last probe only by a small shift
+    // of the first stage's input: step every stage by its second-order
+    // expansion around the probe. Large shifts, and stages whose limits cut
+    // in, take the full evaluation.
+    const bool smooth = stages[0].smooth && stages[1].smooth && stages[2].smooth && stages[3].smooth;
+    if (! smooth || std::abs (inputShift) > expansionLimit)
+        return commitCascade (commitInput);
+
+    double shift = inputShift;
+    for (int n = 0; n < numPoles; ++n)
+    {
+        const auto& stage = stages[static_cast<std::size_t> (n)];
+        poles[static_cast<std::size_t> (n)].setState (stage.shifted (shift));
+        shift = stage.outputShift (shift);
+    }
+    return poles[3].getState().y;
 }
 
 float NimbraFilter::process (float u) noexcept

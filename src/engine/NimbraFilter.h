@@ -92,8 +92,11 @@ public:
 
 private:
     void setPoleRates() noexcept;
-    double probeCascade (double in, double estimate, double& loopSlope) const noexcept;
+    using Expansions = std::array<Ir3109Pole::Expansion, 4>;
+    double probeCascade (double stageInput, Expansions& stages) const noexcept;
+    double loopSlope (const Expansions& stages, double saturatedEstimate) const noexcept;
     double solveAndCommit (double in) noexcept;
+    double commitNear (const Expansions& stages, double inputShift, double commitInput) noexcept;
     double commitCascade (double in) noexcept;
 
     std::array<Ir3109Pole, numPoles> poles;

@@ -34,6 +34,7 @@ public:
         limit = argumentLimit / inputScale;
         invScaleSquared = outputScale != 0.0 ? 1.0 / (outputScale * outputScale) : 0.0;
         slopeAtZero = outputScale * inputScale;
+        curvatureFactor = outputScale != 0.0 ? -2.0 * inputScale / outputScale : 0.0;
 
         const double s2 = inputScale * inputScale;
         double power = 1.0;
@@ -49,13 +50,19 @@ public:
     {
         const double c = std::min (limit, std::max (-limit, x));
         const double t = c * c;
-        const double n = (((num[4] * t + num[3]) * t + num[2]) * t + num[1]) * t + num[0];
-        const double d = (((den[4] * t + den[3]) * t + den[2]) * t + den[1]) * t + den[0];
+        const double t2 = t * t;
+        // Estrin's scheme: shorter dependency chains than Horner's rule.
+        const double n = (num[0] + num[1] * t) + t2 * ((num[2] + num[3] * t) + num[4] * t2);
+        const double d = (den[0] + den[1] * t) + t2 * ((den[2] + den[3] * t) + den[4] * t2);
         return c * n / d;
     }
 
     // Derivative with respect to x, given a value y this saturator returned.
     double slopeFromOutput (double y) const noexcept { return slopeAtZero * (1.0 - y * y * invScaleSquared); }
+
+    // Second derivative with respect to x, given a returned value y and the
+    // slope there.
+    double curvatureFromOutput (double y, double slope) const noexcept { return curvatureFactor * y * slope; }
 
     double outputScale() const noexcept { return scale; }
 
@@ -66,6 +73,7 @@ private:
     double scale = 1.0;
     double invScaleSquared = 1.0;
     double slopeAtZero = 1.0;
+    double curvatureFactor = -2.0;
 };
 
 } // namespace nimbra
