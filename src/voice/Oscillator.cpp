@@ -17,8 +17,7 @@ constexpr uint8_t kLowestNote = 12;
 
 Oscillator::Oscillator()
     : user_wavetable_(wav_res_waves),
-      sync_in_(kNoSync),
-      sync_out_(scratch_sync_out_) {
+      sync_in_(kNoSync) {
   Init();
 }
 
@@ -39,7 +38,7 @@ void Oscillator::set_sync_in(const uint8_t* sync_in) {
 }
 
 void Oscillator::set_sync_out(uint8_t* sync_out) {
-  sync_out_ = sync_out ? sync_out : scratch_sync_out_;
+  sync_out_ = sync_out;
 }
 
 void Oscillator::set_user_wavetable(const uint8_t* user_wavetable) {

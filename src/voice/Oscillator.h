@@ -105,6 +105,9 @@ class Oscillator {
     phase_ &= kPhaseMask;
     return wrapped;
   }
+  // Where the sync flags go: the attached buffer, or this oscillator's own
+  // scratch (resolved per block, so that copies never share a scratch).
+  uint8_t* SyncOut() { return sync_out_ ? sync_out_ : scratch_sync_out_; }
   uint16_t phase_hi() const { return static_cast<uint16_t>(phase_ >> 8); }
   uint16_t increment_hi() const { return static_cast<uint16_t>(increment_ >> 8); }
 
@@ -119,7 +122,7 @@ class Oscillator {
   const uint16_t* random_state_ = nullptr;
   const uint8_t* user_wavetable_;
   const uint8_t* sync_in_;
-  uint8_t* sync_out_;
+  uint8_t* sync_out_ = nullptr;
   uint8_t scratch_sync_out_[kBlockSize] = {};
 };
 

@@ -9,9 +9,10 @@
 namespace ostra {
 
 void Oscillator::RenderCzSaw(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint32_t q = static_cast<uint8_t>(parameter_ * 2);
   for (int j = 0; j < kBlockSize; ++j) {
-    sync_out_[j] = Advance(sync_in_[j]);
+    sync_out[j] = Advance(sync_in_[j]);
     const uint32_t k = phase_ >> 16;
     // The bent phase runs eight times faster through the first eighth of the
     // cycle, then stays at the sine's end; q blends it in.
@@ -21,6 +22,7 @@ void Oscillator::RenderCzSaw(uint8_t* buffer) {
 }
 
 void Oscillator::RenderCzReso(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint16_t inc = increment_hi();
   const uint16_t formant_increment =
       static_cast<uint16_t>(inc + ((static_cast<uint32_t>(parameter_) * inc) >> 3));
@@ -30,7 +32,7 @@ void Oscillator::RenderCzReso(uint8_t* buffer) {
   for (int j = 0; j < kBlockSize; ++j) {
     const uint8_t sync = sync_in_[j];
     const uint8_t wrapped = Advance(sync);
-    sync_out_[j] = wrapped;
+    sync_out[j] = wrapped;
     if (!sync && wrapped) {
       formant = formant_increment;
     } else {
@@ -56,6 +58,7 @@ void Oscillator::RenderCzReso(uint8_t* buffer) {
 }
 
 void Oscillator::RenderCzPulseReso(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint16_t inc = increment_hi();
   const uint16_t formant_increment = static_cast<uint16_t>(
       2 * (inc + ((static_cast<uint32_t>(parameter_) * inc) >> 3)));
@@ -64,7 +67,7 @@ void Oscillator::RenderCzPulseReso(uint8_t* buffer) {
   for (int j = 0; j < kBlockSize; ++j) {
     const uint8_t sync = sync_in_[j];
     const uint8_t wrapped = Advance(sync);
-    sync_out_[j] = wrapped;
+    sync_out[j] = wrapped;
     if (!sync && wrapped) {
       formant = static_cast<uint16_t>(0x8000 + formant_increment);
     } else {

@@ -16,6 +16,7 @@ constexpr uint8_t kFmTableLastRange = 36;
 }  // namespace
 
 void Oscillator::RenderQuadSawPad(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint16_t inc = increment_hi();
   const uint16_t spread = static_cast<uint16_t>((static_cast<uint32_t>(parameter_) * inc) >> 13);
   const uint16_t inc1 = static_cast<uint16_t>(inc + spread + 1);
@@ -27,7 +28,7 @@ void Oscillator::RenderQuadSawPad(uint8_t* buffer) {
 
   for (int j = 0; j < kBlockSize; ++j) {
     // The detuned saws are not reset by sync.
-    sync_out_[j] = Advance(sync_in_[j]);
+    sync_out[j] = Advance(sync_in_[j]);
     p1 = static_cast<uint16_t>(p1 + inc1);
     p2 = static_cast<uint16_t>(p2 + inc2);
     p3 = static_cast<uint16_t>(p3 + inc3);
@@ -39,6 +40,7 @@ void Oscillator::RenderQuadSawPad(uint8_t* buffer) {
 }
 
 void Oscillator::RenderFm(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   // The range byte selects the modulator/carrier ratio in 1/256.
   uint32_t ratio = kFmLowestRatio;
   if (range_ >= kFmTableFirstRange) {
@@ -52,7 +54,7 @@ void Oscillator::RenderFm(uint8_t* buffer) {
 
   phase_ &= 0xFFFF00;
   for (int j = 0; j < kBlockSize; ++j) {
-    sync_out_[j] = Advance(sync_in_[j]);
+    sync_out[j] = Advance(sync_in_[j]);
     modulator = static_cast<uint16_t>(modulator + modulator_increment);
     const uint32_t m = Interpolate(wav_res_sine, static_cast<uint8_t>(modulator >> 8),
                                    static_cast<uint8_t>(modulator));

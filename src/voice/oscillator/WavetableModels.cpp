@@ -14,6 +14,7 @@ inline uint8_t Min(uint8_t a, uint8_t b) { return a < b ? a : b; }
 }  // namespace
 
 void Oscillator::RenderSimpleWavetable(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   int family = kWaveformSawBase;
   if (shape_ == kShapeAnalogSquare) {
     family = kWaveformSquareBase;
@@ -32,7 +33,7 @@ void Oscillator::RenderSimpleWavetable(uint8_t* buffer) {
   const uint8_t floor_saw_offset = floor >> 1;
 
   for (int j = 0; j < kBlockSize; ++j) {
-    sync_out_[j] = Advance(sync_in_[j]);
+    sync_out[j] = Advance(sync_in_[j]);
     const uint8_t i = static_cast<uint8_t>(phase_ >> 16);
     const uint8_t f = static_cast<uint8_t>(phase_ >> 8);
     uint8_t s = Crossfade(Interpolate(a, i, f), Interpolate(b, i, f), xfade);
@@ -44,6 +45,7 @@ void Oscillator::RenderSimpleWavetable(uint8_t* buffer) {
 }
 
 void Oscillator::RenderPulseWidthModulation(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint8_t position = static_cast<uint8_t>(note_ - 12);
   const uint8_t zone = position >> 4;
   const uint8_t xfade = static_cast<uint8_t>((position & 15) << 4);
@@ -70,8 +72,8 @@ void Oscillator::RenderPulseWidthModulation(uint8_t* buffer) {
   const uint32_t doubled = (increment_ * 2) & kPhaseMask;
   for (int j = 0; j < kBlockSize; j += 2) {
     const uint32_t sum = phase_ + doubled;
-    sync_out_[j] = static_cast<uint8_t>(sum >> 24);
-    sync_out_[j + 1] = 0;
+    sync_out[j] = static_cast<uint8_t>(sum >> 24);
+    sync_out[j + 1] = 0;
     phase_ = (sync_in_[j] || sync_in_[j + 1]) ? 0 : (sum & kPhaseMask);
     const uint16_t phi = phase_hi();
     const uint16_t psi = static_cast<uint16_t>(phi + width);
@@ -82,6 +84,7 @@ void Oscillator::RenderPulseWidthModulation(uint8_t* buffer) {
 }
 
 void Oscillator::RenderInterpolatedWavetable(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint8_t bank_index = shape_ >= kShapeWavetable9
                                  ? static_cast<uint8_t>(shape_ - kShapeWavetable9 + 8)
                                  : static_cast<uint8_t>(shape_ - kShapeWavetable1);
@@ -94,7 +97,7 @@ void Oscillator::RenderInterpolatedWavetable(uint8_t* buffer) {
   const uint8_t balance_b = balance & 0xFE;
 
   for (int j = 0; j < kBlockSize; ++j) {
-    sync_out_[j] = Advance(sync_in_[j]);
+    sync_out[j] = Advance(sync_in_[j]);
     const uint16_t h = phase_hi();
     const uint8_t i = static_cast<uint8_t>(h >> 9);
     const uint8_t f = static_cast<uint8_t>(h >> 1);
@@ -104,13 +107,14 @@ void Oscillator::RenderInterpolatedWavetable(uint8_t* buffer) {
 }
 
 void Oscillator::RenderSweepingWavetableRam(uint8_t* buffer) {
+  uint8_t* const sync_out = SyncOut();
   const uint8_t zone = parameter_ >> 4;
   const uint8_t balance = static_cast<uint8_t>((parameter_ & 15) << 4);
   const uint8_t* a = user_wavetable_ + (zone & 7) * kWaveSize;
   const uint8_t* b = zone >= 7 ? a : a + kWaveSize;
 
   for (int j = 0; j < kBlockSize; ++j) {
-    sync_out_[j] = Advance(sync_in_[j]);
+    sync_out[j] = Advance(sync_in_[j]);
     const uint16_t h = phase_hi();
     const uint8_t i = static_cast<uint8_t>(h >> 9);
     const uint8_t f = static_cast<uint8_t>(h >> 1);
