@@ -53,8 +53,8 @@ void Oscillator::RenderPulseWidthModulation(uint8_t* buffer) {
   const uint8_t* b = waveform_table[kWaveformPwmSawBase + Min(static_cast<uint8_t>(zone + 1), 5)];
 
   const uint16_t width = static_cast<uint16_t>(0x8000 + parameter_ * 256);
-  // Wider pulses would get louder: scale down with the parameter, and more so
-  // for high notes.
+  // Amplitude: lower for wider settings, and pulled towards 102 for high
+  // notes.
   uint32_t scale = 192 - (parameter_ >> 1);
   if (note_ > 64) {
     const uint32_t n4 = static_cast<uint8_t>(note_ * 4);
