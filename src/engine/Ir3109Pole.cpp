@@ -18,12 +18,7 @@ Ir3109Pole::Ir3109Pole (bool limitHigh, double level) noexcept
 {
     outputLimit = outputLimitHigh ? 4.25 : 3.75;
 
-    const double scaleL = inputScaleFor (inputLevel);
-    if (scaleL > 0.0 && std::isfinite (scaleL))
-        inputSaturation.configure (scaleL, 1.0 / scaleL);
-    else
-        inputSaturation.configure (0.0, 1.0); // no usable input range: the stage passes nothing
-
+    inputScale = inputScaleFor (inputLevel);
     outputSaturation.configure (outputLimit, outputDrive / outputLimit);
     setG (g);
 }
@@ -89,6 +84,12 @@ void Ir3109Pole::setG (double newG) noexcept
 {
     g = (std::isfinite (newG) && newG > 0.0) ? newG : 1.0e-6;
     integratorGain = g / (1.0 + g);
+    // The saturated difference L * tanh (d / L) is only ever used scaled by
+    // the integrator gain, so the gain is folded into the saturator.
+    if (inputScale > 0.0 && std::isfinite (inputScale))
+        integratorInput.configure (integratorGain * inputScale, 1.0 / inputScale);
+    else
+        integratorInput.configure (0.0, 1.0); // no usable input range: the stage passes nothing
 }
 
 double Ir3109Pole::limitSlew (double y, double yPrevious) const noexcept

@@ -67,8 +67,7 @@ public:
     // inner loop calls this directly).
     State step (double x, State from) const noexcept
     {
-        const double d = inputSaturation (x - from.s);
-        const double v = d * integratorGain;
+        const double v = integratorInput (x - from.s);
         const double yLin = from.s + v;
         double y = outputSaturation (yLin);
         if (! slewDisabled)
@@ -98,26 +97,24 @@ public:
 
     Expansion expand (double x, State from) const noexcept
     {
-        const double d = inputSaturation (x - from.s);
-        const double v = d * integratorGain;
+        const double v = integratorInput (x - from.s);
         const double yLin = from.s + v;
         double y = outputSaturation (yLin);
         const double sNew = yLin + v;
         if (! slewDisabled)
             y = limitSlew (y, from.y);
 
-        const double di = inputSaturation.slopeFromOutput (d);
-        const double dii = inputSaturation.curvatureFromOutput (d, di);
+        const double vi = integratorInput.slopeFromOutput (v);
+        const double vii = integratorInput.curvatureFromOutput (v, vi);
         const double yi = outputSaturation.slopeFromOutput (y);
         const double yii = outputSaturation.curvatureFromOutput (y, yi);
-        const double linearGain = integratorGain * di;
 
         Expansion e;
         e.next = { std::min (signalLimit, std::max (-signalLimit, sNew)), y };
-        e.dy = yi * linearGain;
-        e.d2y = yii * linearGain * linearGain + yi * integratorGain * dii;
-        e.ds = 2.0 * linearGain;
-        e.d2s = 2.0 * integratorGain * dii;
+        e.dy = yi * vi;
+        e.d2y = yii * vi * vi + yi * vii;
+        e.ds = 2.0 * vi;
+        e.d2s = 2.0 * vii;
         e.smooth = slewDisabled && std::abs (sNew) < signalLimit;
         return e;
     }
@@ -166,8 +163,9 @@ private:
 
     // Hoisted constants.
     double outputLimit = 3.75;
-    double integratorGain = 0.01 / 1.01;
-    ScaledTanh inputSaturation;
+    double inputScale = 1.0;       // L
+    double integratorGain = 0.01 / 1.01; // g / (1 + g)
+    ScaledTanh integratorInput;    // g / (1 + g) * L * tanh (difference / L)
     ScaledTanh outputSaturation;
 };
 

@@ -17,6 +17,9 @@ constexpr double refineThreshold = 4.0e-3;
 // The committing pass is taken from the probe's expansion when the first
 // stage's input moved by less than this.
 constexpr double expansionLimit = 3.0e-2;
+// The feedback saturation is expanded around an exact value for estimates
+// closer than this.
+constexpr double saturationExpansionLimit = 4.0e-3;
 
 // The cubic through two points with given values and slopes.
 struct HermiteCubic
@@ -76,6 +79,7 @@ NimbraFilter::NimbraFilter() noexcept
     : poles { Ir3109Pole (false, 0.96), Ir3109Pole (true, 1.05), Ir3109Pole (false, 0.98), Ir3109Pole (true, 1.08) }
 {
     feedbackSaturation.configure (feedbackLimit, feedbackScale / feedbackLimit);
+    feedbackAnchor = saturationAt (0.0);
 }
 
 void NimbraFilter::prepare (double newBaseRate) noexcept
@@ -126,6 +130,7 @@ void NimbraFilter::setPoleRates() noexcept
 void NimbraFilter::clearState() noexcept
 {
     previousInput = 0.0f;
+    feedbackAnchor = saturationAt (0.0);
     for (auto& pole : poles)
         pole.clearState();
 }
@@ -182,31 +187,60 @@ double NimbraFilter::commitCascade (double in) noexcept
     return x;
 }
 
-double NimbraFilter::probeCascade (double stageInput, Expansions& stages) const noexcept
+double NimbraFilter::probeCascade (double stageInput, Probe& probe) const noexcept
 {
+    auto& stages = probe.stages;
+    probe.input = stageInput;
     stages[0] = poles[0].expand (stageInput, poles[0].getState());
     stages[1] = poles[1].expand (stages[0].next.y, poles[1].getState());
     stages[2] = poles[2].expand (stages[1].next.y, poles[2].getState());
     stages[3] = poles[3].expand (stages[2].next.y, poles[3].getState());
+
+    // First and second derivative of the cascade's output with respect to
+    // the first stage's input (chain rule through the four stages).
+    double slope = stages[0].dy;
+    double curvature = stages[0].d2y;
+    for (std::size_t n = 1; n < stages.size(); ++n)
+    {
+        curvature = stages[n].d2y * slope * slope + stages[n].dy * curvature;
+        slope *= stages[n].dy;
+    }
+    probe.outputSlope = slope;
+    probe.outputCurvature = curvature;
+    probe.smooth = stages[0].smooth && stages[1].smooth && stages[2].smooth && stages[3].smooth;
     return std::min (Ir3109Pole::signalLimit, stages[3].next.y);
 }
 
-double NimbraFilter::loopSlope (const Expansions& stages, double saturatedEstimate) const noexcept
+NimbraFilter::SaturationPoint NimbraFilter::saturationAt (double estimate) const noexcept
 {
-    // d(cascade output)/d(estimate) through the feedback saturation; never positive.
-    return -feedbackGain * feedbackSaturation.slopeFromOutput (saturatedEstimate)
-           * ((stages[0].dy * stages[1].dy) * (stages[2].dy * stages[3].dy));
+    const double value = feedbackSaturation (estimate);
+    const double slope = feedbackSaturation.slopeFromOutput (value);
+    return { estimate, value, slope, feedbackSaturation.curvatureFromOutput (value, slope) };
+}
+
+double NimbraFilter::saturationNear (const SaturationPoint& anchor, double estimate) const noexcept
+{
+    // Second-order expansion around an exactly evaluated point; its error
+    // (below 2e-8 within the limit) never accumulates because every
+    // anchor is evaluated exactly.
+    const double delta = estimate - anchor.estimate;
+    if (std::abs (delta) < saturationExpansionLimit)
+        return anchor.value + delta * (anchor.slope + 0.5 * delta * anchor.curvature);
+    return feedbackSaturation (estimate);
 }
 
 double NimbraFilter::solveAndCommit (double in) noexcept
 {
     // The first pass of the iteration, from the last committed output.
-    Expansions stages;
+    Probe probe;
     const double start = poles[3].getState().y;
-    const double saturatedStart = feedbackSaturation (start);
-    double probeInput = in - feedbackGain * saturatedStart;
-    const double firstMove = probeCascade (probeInput, stages) - start;
-    double slope = loopSlope (stages, saturatedStart);
+    const double saturatedStart = saturationNear (feedbackAnchor, start);
+    SaturationPoint probeAnchor { start, saturatedStart, feedbackSaturation.slopeFromOutput (saturatedStart), 0.0 };
+    probeAnchor.curvature = feedbackSaturation.curvatureFromOutput (saturatedStart, probeAnchor.slope);
+
+    const double firstMove = probeCascade (in - feedbackGain * saturatedStart, probe) - start;
+    // d(cascade output)/d(estimate) through the feedback saturation; never positive.
+    double slope = -feedbackGain * probeAnchor.slope * probe.outputSlope;
     const double afterFirstPass = start + iterationDamping * firstMove;
 
     double estimate = afterFirstPass;
@@ -231,10 +265,9 @@ double NimbraFilter::solveAndCommit (double in) noexcept
             // and slopes), which follows the cascade's curvature closely.
             const double startOutput = start + firstMove;
             const double startSlope = slope;
-            const double saturatedFixed = feedbackSaturation (fixedPoint);
-            probeInput = in - feedbackGain * saturatedFixed;
-            const double fixedOutput = probeCascade (probeInput, stages);
-            slope = loopSlope (stages, saturatedFixed);
+            probeAnchor = saturationAt (fixedPoint);
+            const double fixedOutput = probeCascade (in - feedbackGain * probeAnchor.value, probe);
+            slope = -feedbackGain * probeAnchor.slope * probe.outputSlope;
             const HermiteCubic model (start, startOutput, startSlope, fixedPoint, fixedOutput, slope);
             estimate = afterFirstPass;
             for (std::int32_t pass = 1; pass < iterations; ++pass)
@@ -242,29 +275,35 @@ double NimbraFilter::solveAndCommit (double in) noexcept
         }
     }
 
-    const double commitInput = in - feedbackGain * feedbackSaturation (estimate);
-    const double y4 = commitNear (stages, commitInput - probeInput, commitInput);
+    const double commitInput = in - feedbackGain * saturationNear (probeAnchor, estimate);
+    // The next sample's feedback starts near this estimate.
+    feedbackAnchor = saturationAt (estimate);
+    const double y4 = commitNear (probe, commitInput);
     return y4 + (compensationScale * y4) * compensation;
 }
 
-double NimbraFilter::commitNear (const Expansions& stages, double inputShift, double commitInput) noexcept
+double NimbraFilter::commitNear (const Probe& probe, double commitInput) noexcept
 {
     // The committing pass differs from the last probe only by a small shift
     // of the first stage's input: step every stage by its second-order
-    // expansion around the probe. Large shifts, and stages whose limits cut
-    // in, take the full evaluation.
-    const bool smooth = stages[0].smooth && stages[1].smooth && stages[2].smooth && stages[3].smooth;
-    if (! smooth || std::abs (inputShift) > expansionLimit)
+    // expansion around the probe (the last output straight from the
+    // cascade's own expansion, the shortest route to the next sample's
+    // feedback). Large shifts, and stages whose limits cut in, take the full
+    // evaluation.
+    const double inputShift = commitInput - probe.input;
+    if (! probe.smooth || std::abs (inputShift) > expansionLimit)
         return commitCascade (commitInput);
 
     double shift = inputShift;
-    for (int n = 0; n < numPoles; ++n)
+    for (std::size_t n = 0; n < probe.stages.size(); ++n)
     {
-        const auto& stage = stages[static_cast<std::size_t> (n)];
-        poles[static_cast<std::size_t> (n)].setState (stage.shifted (shift));
+        const auto& stage = probe.stages[n];
+        poles[n].setState (stage.shifted (shift));
         shift = stage.outputShift (shift);
     }
-    return poles[3].getState().y;
+    const double y4 = probe.stages[3].next.y + inputShift * (probe.outputSlope + 0.5 * inputShift * probe.outputCurvature);
+    poles[3].setState ({ poles[3].getState().s, y4 });
+    return y4;
 }
 
 float NimbraFilter::process (float u) noexcept

@@ -92,11 +92,31 @@ public:
 
 private:
     void setPoleRates() noexcept;
-    using Expansions = std::array<Ir3109Pole::Expansion, 4>;
-    double probeCascade (double stageInput, Expansions& stages) const noexcept;
-    double loopSlope (const Expansions& stages, double saturatedEstimate) const noexcept;
+    // One evaluation of the cascade with its expansion around that input.
+    struct Probe
+    {
+        std::array<Ir3109Pole::Expansion, numPoles> stages;
+        double input = 0.0;           // first stage's input
+        double outputSlope = 0.0;     // d(output)/d(input)
+        double outputCurvature = 0.0; // d2(output)/d(input)2
+        bool smooth = true;
+    };
+
+    // The feedback saturation evaluated exactly at one estimate, with its
+    // first two derivatives there.
+    struct SaturationPoint
+    {
+        double estimate = 0.0;
+        double value = 0.0;
+        double slope = 0.0;
+        double curvature = 0.0;
+    };
+
+    double probeCascade (double stageInput, Probe& probe) const noexcept;
+    SaturationPoint saturationAt (double estimate) const noexcept;
+    double saturationNear (const SaturationPoint& anchor, double estimate) const noexcept;
     double solveAndCommit (double in) noexcept;
-    double commitNear (const Expansions& stages, double inputShift, double commitInput) noexcept;
+    double commitNear (const Probe& probe, double commitInput) noexcept;
     double commitCascade (double in) noexcept;
 
     std::array<Ir3109Pole, numPoles> poles;
@@ -127,6 +147,7 @@ private:
     double drive = 1.0;
     double converterFrequency = 1000.0;
     ScaledTanh feedbackSaturation; // K_fb * tanh (e * c / K_fb); the feedback is its negative
+    SaturationPoint feedbackAnchor;  // at the last committed estimate
 };
 
 } // namespace nimbra
