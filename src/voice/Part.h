@@ -146,9 +146,9 @@ class Part {
   // tick (internal or host). Runs the clock-sync loop of each LFO whose
   // rate byte is 0–15 and counts the tick for both.
   void ClockSyncLfos();
-  // Host tempo sync written by the engine: the flag and the
-  // increment are stored; a synced LFO takes the increment at once, an
-  // unsynced one reloads its own rate.
+  // Host tempo sync written by the engine: stores the flag and the
+  // increment, then reloads the LFO's rate, so a synced LFO takes the
+  // (non-zero) increment at once and an unsynced one its own rate.
   void SetLfoHostSync(uint8_t lfo, bool enabled, uint16_t increment);
   Lfo& lfo(int i) { return lfo_[i]; }
   const Lfo& lfo(int i) const { return lfo_[i]; }

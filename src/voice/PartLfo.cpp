@@ -96,11 +96,7 @@ void Part::SetLfoHostSync(uint8_t index, bool enabled, uint16_t increment) {
   Lfo& l = lfo_[index];
   l.hostSync = enabled ? 1 : 0;
   l.hostSyncedIncrement = increment;
-  if (enabled) {
-    l.increment = increment;
-  } else {
-    UpdateLfoRate(index);
-  }
+  UpdateLfoRate(index);
 }
 
 }  // namespace ostra
