@@ -1,12 +1,15 @@
-// Cost of the filter alone at each quality and resonance: ns per internal
-// sample and the real-time factor (seconds of audio per second of one core).
+// Cost of the filter alone at each quality ("High", "Normal", "Eco") and
+// resonance 0 / 0.5 / 1.0. One iteration is one internal sample.
 
+#include "RealTimeReporter.h"
 #include "engine/NimbraFilter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace
 {
@@ -15,13 +18,12 @@ using nimbra::FilterQuality;
 using nimbra::NimbraFilter;
 
 constexpr int blockLength = 40;
-constexpr int blocksPerRun = 98; // about 0.1 s at the internal rate
+constexpr std::size_t signalLength = blockLength * 98; // about 0.1 s
 
-// A 110 Hz saw quantised to 8 bits like the voice core's output, one period
-// of slow envelope movement on the cutoff.
-std::array<float, blockLength * blocksPerRun> makeSignal()
+// A 110 Hz saw quantised to 8 bits like the voice core's output.
+std::array<float, signalLength> makeSignal()
 {
-    std::array<float, blockLength * blocksPerRun> signal {};
+    std::array<float, signalLength> signal {};
     for (std::size_t n = 0; n < signal.size(); ++n)
     {
         const double phase = std::fmod (static_cast<double> (n) * 110.0 / NimbraFilter::internalRate, 1.0);
@@ -31,51 +33,61 @@ std::array<float, blockLength * blocksPerRun> makeSignal()
     return signal;
 }
 
+const char* qualityName (int quality)
+{
+    static const char* names[] = { "High", "Normal", "Eco" };
+    return names[quality];
+}
+
 void filterBenchmark (benchmark::State& state)
 {
-    const auto quality = static_cast<FilterQuality> (state.range (0));
+    const auto quality = static_cast<int> (state.range (0));
     const float resonance = static_cast<float> (state.range (1)) / 100.0f;
+    state.SetLabel (std::string ("filter \"") + qualityName (quality) + "\" resonance " + std::to_string (resonance).substr (0, 3));
     static const auto signal = makeSignal();
 
     NimbraFilter filter;
     filter.prepare (NimbraFilter::internalRate);
-    filter.applyQuality (quality);
+    filter.applyQuality (static_cast<FilterQuality> (quality));
     nimbra::FilterInputs inputs;
     inputs.cutoffHz = 2000.0f;
     inputs.resonance = resonance;
     inputs.envelopeDepth = 1.4f;
 
+    // The cutoff sweeps with a slow envelope, updated once per internal block.
+    std::size_t n = 0;
     float sink = 0.0f;
     for (auto _ : state)
     {
-        for (int block = 0; block < blocksPerRun; ++block)
+        if (n % blockLength == 0)
         {
-            inputs.envelope = static_cast<float> (block) / blocksPerRun;
+            inputs.envelope = static_cast<float> (n) / static_cast<float> (signalLength);
             filter.setInputs (inputs);
-            for (int n = 0; n < blockLength; ++n)
-                sink += filter.process (signal[static_cast<std::size_t> (block * blockLength + n)]);
         }
-        benchmark::DoNotOptimize (sink);
+        sink += filter.process (signal[n]);
+        if (++n == signalLength)
+            n = 0;
     }
-
-    const double samples = static_cast<double> (state.iterations()) * blockLength * blocksPerRun;
-    // kIsRate divides by the CPU time; inverting a count scaled by 1e-9
-    // yields nanoseconds per sample.
-    state.counters["ns_per_sample"] =
-        benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_x"] = benchmark::Counter (samples / NimbraFilter::internalRate, benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize (sink);
 }
 
 void qualityAndResonance (benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames ({ "quality", "resonance" });
-    for (int quality : { 0, 1, 2 }) // "High", "Normal", "Eco"
+    for (int quality : { 0, 1, 2 })
         for (int resonance : { 0, 50, 100 })
             benchmark->Args ({ quality, resonance });
 }
 
 } // namespace
 
-BENCHMARK (filterBenchmark)->Apply (qualityAndResonance)->Unit (benchmark::kMillisecond);
+BENCHMARK (filterBenchmark)->Apply (qualityAndResonance);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    nimbra::bench::RealTimeReporter reporter ("internal sample", NimbraFilter::internalRate);
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -54,6 +54,10 @@ InterpolationKernel::InterpolationKernel() noexcept
             destination[l] = static_cast<float> (normalise ? weight / sum : weight);
         }
     }
+
+    for (int k = 0; k < phases; ++k)
+        for (int l = 0; l < taps; ++l)
+            differences[static_cast<std::size_t> (k * taps + l)] = row (k + 1)[l] - row (k)[l];
 }
 
 float InterpolationKernel::interpolate (const float* window, double phase) const noexcept
@@ -65,18 +69,21 @@ float InterpolationKernel::interpolate (const float* window, double phase) const
     const auto fraction = static_cast<float> (scaled - p);
 
     const float* lower = row (p);
-    const float* upper = lower + taps;
+    const float* difference = rowDifference (p);
 
-    constexpr int lanes = 8;
+    constexpr int lanes = 16;
     float partial[lanes] {};
     for (int k = 0; k < taps; k += lanes)
         for (int lane = 0; lane < lanes; ++lane)
         {
-            const float weight = lower[k + lane] + (upper[k + lane] - lower[k + lane]) * fraction;
+            const float weight = lower[k + lane] + difference[k + lane] * fraction;
             partial[lane] += window[k + lane] * weight;
         }
 
-    return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+    for (int width = lanes / 2; width > 0; width /= 2)
+        for (int lane = 0; lane < width; ++lane)
+            partial[lane] += partial[lane + width];
+    return partial[0];
 }
 
 } // namespace nimbra

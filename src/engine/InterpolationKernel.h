@@ -13,7 +13,7 @@ namespace nimbra
 // past the centre tap 31; every row sums to 1.
 //
 // The table is built by the constructor (on the message thread, once); the
-// object is about 66 KiB, so keep it as a member, never on the audio stack.
+// object is about 130 KiB with the row differences kept for the blend, so keep it as a member, never on the audio stack.
 //
 // Audio-thread use, one call per host sample once the ring has consumed the
 // whole samples of the read phase:
@@ -38,15 +38,22 @@ public:
     // The interpolated value at `phase` samples past window[31]: the weights
     // blend rows p and p + 1 linearly (p = floor (256 * phase)). A phase
     // outside 0 ... 1 is limited to the nearest end; a non-finite phase
-    // counts as 0. The sum runs in single precision over eight interleaved
+    // counts as 0. The sum runs in single precision over sixteen interleaved
     // partial sums.
     float interpolate (const float* window, double phase) const noexcept;
 
     // Modified Bessel function of the first kind, order 0, by its power series.
     static double besselI0 (double z) noexcept;
 
+    // Row k + 1 minus row k (single precision), for the blend.
+    const float* rowDifference (int index) const noexcept
+    {
+        return differences.data() + static_cast<std::size_t> (index) * taps;
+    }
+
 private:
     alignas (64) std::array<float, static_cast<std::size_t> (rows * taps)> table {};
+    alignas (64) std::array<float, static_cast<std::size_t> (phases * taps)> differences {};
 };
 
 } // namespace nimbra

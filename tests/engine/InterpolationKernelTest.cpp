@@ -16,7 +16,7 @@ constexpr double pi = 3.14159265358979323846;
 class InterpolationKernelTest : public ::testing::Test
 {
 protected:
-    // About 66 KiB: kept off the stack.
+    // About 130 KiB: kept off the stack.
     std::unique_ptr<InterpolationKernel> kernel = std::make_unique<InterpolationKernel>();
 };
 
