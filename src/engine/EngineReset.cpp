@@ -1,0 +1,48 @@
+// The engine reset: the whole engine, voice core included, back to its
+// initial state, dormant and silent.
+
+#include "engine/NimbraEngine.h"
+
+namespace nimbra
+{
+
+void NimbraEngine::reset() noexcept
+{
+    randomState = 33;
+    part.AttachRandomState (&randomState);
+    part.AttachAudioRing (audioRing.data(), &audioRingWriteIndex);
+    partAttached = true;
+
+    // The initial patch, sequence and system settings, empty note stacks,
+    // the LFOs' initial flags, the clock at 120 BPM, the user wavetable and
+    // the voice's initial sources.
+    part.Init();
+    part.UpdateLfoRate (0);
+    part.UpdateLfoRate (1);
+    part.set_nrpn_number (255);
+
+    // A warm-up block on the initial patch; its audio is discarded with the
+    // resampler reset below.
+    part.ProcessBlockInternal (true);
+    part.voice().envelope (0).Kill();
+    part.voice().envelope (1).Kill();
+
+    resetResampler();
+    clearFilterState();
+
+    dcBlocker.reset();
+    vcaPrevious = 0.0f;
+    master.snap = true;
+    dormant = true;
+    draining = tailActive = false;
+    tailSampleCount = 0;
+    dormantBlockPhase = 0.0;
+    pendingMidiCount = 0;
+    keyTrackNote = 69.0f;
+    wasPlaying = false;
+    resyncRequested = true;
+    hostTick = 0;
+    blockStartPpq = expectedNextPpq = runningPpq = ppqPerSample = 0.0;
+}
+
+} // namespace nimbra
