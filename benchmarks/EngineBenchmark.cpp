@@ -59,7 +59,7 @@ void report (benchmark::State& state)
 {
     const auto samples = static_cast<double> (state.iterations()) * blockSize;
     state.SetItemsProcessed (static_cast<std::int64_t> (samples));
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_x"] = benchmark::Counter (samples / hostRate, benchmark::Counter::kIsRate);
 }
 
