@@ -21,12 +21,24 @@ namespace nimbra
 // from the last committed output, each pass evaluates the cascade with the
 // feedback of the current estimate and moves the estimate 0.72 of the way to
 // the cascade's output, for up to `iterations` passes (early exit when a pass
-// moves it by less than 1e-9). Instead of running those passes, process()
-// evaluates the cascade once, takes the loop's slope from the same pass and
-// predicts where the truncated iteration ends (each pass scales the error by
-// the known factor 0.28 + 0.72 * slope); then it commits one pass with the
-// feedback of that estimate. The result stays within 1e-5 of running the
-// passes literally.
+// moves it by less than 1e-9); a final pass commits the stages with the
+// feedback of the last estimate. process() produces the same result without
+// running those passes one by one:
+//  - the first pass (the probe) is evaluated exactly, together with the first
+//    and second derivatives of every stage with respect to its input;
+//  - from the probe's output and the loop's slope, a Newton step gives the
+//    loop's fixed point, and the truncated iteration's end is predicted from
+//    the known shrink per pass, 1 - 0.72 (1 - slope). After a large first
+//    move a second probe at that fixed point and a cubic through both probes
+//    replace the straight line;
+//  - the committing pass is the probe's second-order expansion shifted to the
+//    final feedback (a full evaluation when the shift is large);
+//  - the feedback saturation is expanded around the previous sample's exactly
+//    evaluated estimate when close to it.
+// The saturators are clamped rational approximations of tanh (ScaledTanh).
+// Over one second of signals within +-1 at resonances up to 0.9, the output
+// stays within 3e-6 of running the passes literally with std::tanh, at every
+// quality.
 //
 // Typical use by the render chain (all audio-thread calls are allocation-free
 // and lock-free; nothing here throws):

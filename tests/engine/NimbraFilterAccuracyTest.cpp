@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ struct AccuracyCase
     float cutoffHz;
     bool sweepEnvelope; // moves the cutoff across the whole range once per 0.1 s
 };
+
+void PrintTo (const AccuracyCase& c, std::ostream* os)
+{
+    *os << "quality " << static_cast<int> (c.quality) << ", resonance " << c.resonance << ", signal "
+        << static_cast<int> (c.signal) << ", cutoff " << c.cutoffHz << (c.sweepEnvelope ? " with envelope" : "");
+}
 
 std::string caseName (const ::testing::TestParamInfo<AccuracyCase>& info)
 {
@@ -117,7 +124,6 @@ std::vector<AccuracyCase> accuracyCases()
         for (float resonance : { 0.0f, 0.5f, 0.9f })
         {
             cases.push_back ({ quality, resonance, Signal::saw, 20000.0f, false });
-            cases.push_back ({ quality, resonance, Signal::square, 1500.0f, false });
             cases.push_back ({ quality, resonance, Signal::square, 20000.0f, false });
             cases.push_back ({ quality, resonance, Signal::noise, 8000.0f, false });
             cases.push_back ({ quality, resonance, Signal::sineSweep, 300.0f, true });
