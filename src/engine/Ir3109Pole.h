@@ -48,9 +48,12 @@ public:
     void setFrequency (double frequencyHz) noexcept;
 
     // One step from the given state without changing the pole. Accepts any
-    // input; a NaN input counts as no difference to the state.
+    // input; a NaN input counts as no difference to the state, and the state
+    // is taken within +-8.
     State preview (double x, State from) const noexcept
     {
+        from.s = std::min (signalLimit, std::max (-signalLimit, from.s)); // also maps NaN into range
+        from.y = std::min (signalLimit, std::max (-signalLimit, from.y));
         if (! (x == x))
             x = from.s;
         return step (x, from);
@@ -64,12 +67,13 @@ public:
     }
 
     // The stage arithmetic, for finite x and a state within +-8 (the filter's
-    // inner loop calls this directly).
+    // inner loop calls this directly). The output saturation needs no clamp:
+    // its argument stays within 8 + L of zero, far inside its range.
     State step (double x, State from) const noexcept
     {
         const double v = integratorInput (x - from.s);
         const double yLin = from.s + v;
-        double y = outputSaturation (yLin);
+        double y = outputSaturation.withinLimit (yLin);
         if (! slewDisabled)
             y = limitSlew (y, from.y);
         const double sNew = std::min (signalLimit, std::max (-signalLimit, yLin + v));
@@ -79,12 +83,14 @@ public:
     // A step together with the first and second derivatives of its new state
     // with respect to its input, so that nearby inputs can be stepped by a
     // second-order expansion instead of a full evaluation.
+    // (No default member values: the filter keeps these on its hot path and
+    // expand() writes every field.)
     struct Expansion
     {
         State next;
-        double dy = 0.0, d2y = 0.0; // output
-        double ds = 0.0, d2s = 0.0; // integrator state
-        bool smooth = true;         // false when a limit cut in (no expansion possible)
+        double dy, d2y; // output
+        double ds, d2s; // integrator state
+        bool smooth;    // false when a limit cut in (no expansion possible)
 
         State shifted (double dx) const noexcept
         {
@@ -99,7 +105,7 @@ public:
     {
         const double v = integratorInput (x - from.s);
         const double yLin = from.s + v;
-        double y = outputSaturation (yLin);
+        double y = outputSaturation.withinLimit (yLin);
         const double sNew = yLin + v;
         if (! slewDisabled)
             y = limitSlew (y, from.y);

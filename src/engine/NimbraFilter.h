@@ -105,13 +105,15 @@ public:
 private:
     void setPoleRates() noexcept;
     // One evaluation of the cascade with its expansion around that input.
+    // (No default member values: one lives on the hot path per oversampled
+    // sample and probeCascade() writes every field.)
     struct Probe
     {
         std::array<Ir3109Pole::Expansion, numPoles> stages;
-        double input = 0.0;           // first stage's input
-        double outputSlope = 0.0;     // d(output)/d(input)
-        double outputCurvature = 0.0; // d2(output)/d(input)2
-        bool smooth = true;
+        double input;           // first stage's input
+        double outputSlope;     // d(output)/d(input)
+        double outputCurvature; // d2(output)/d(input)2
+        bool smooth;
     };
 
     // The feedback saturation evaluated exactly at one estimate, with its

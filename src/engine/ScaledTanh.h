@@ -46,9 +46,12 @@ public:
         }
     }
 
-    double operator() (double x) const noexcept
+    double operator() (double x) const noexcept { return withinLimit (std::min (limit, std::max (-limit, x))); }
+
+    // The same without the clamp, for arguments known to lie within
+    // +-limit() (beyond it the approximation leaves tanh's range).
+    double withinLimit (double c) const noexcept
     {
-        const double c = std::min (limit, std::max (-limit, x));
         const double t = c * c;
         const double t2 = t * t;
         // Estrin's scheme: shorter dependency chains than Horner's rule.
@@ -65,6 +68,7 @@ public:
     double curvatureFromOutput (double y, double slope) const noexcept { return curvatureFactor * y * slope; }
 
     double outputScale() const noexcept { return scale; }
+    double argumentRange() const noexcept { return limit; }
 
 private:
     double num[5] {};
