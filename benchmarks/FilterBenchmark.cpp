@@ -1,6 +1,7 @@
 // Cost of the filter alone at each quality ("High", "Normal", "Eco") and
 // resonance 0 / 0.5 / 1.0. One iteration is one internal sample.
 
+#include "../tests/engine/ReferenceFilter.h"
 #include "RealTimeReporter.h"
 #include "engine/NimbraFilter.h"
 
@@ -71,6 +72,36 @@ void filterBenchmark (benchmark::State& state)
     benchmark::DoNotOptimize (sink);
 }
 
+// The plain double-precision model with std::tanh that the tests hold the
+// filter to, for comparison.
+void plainModelBenchmark (benchmark::State& state)
+{
+    const auto quality = static_cast<int> (state.range (0));
+    state.SetLabel (std::string ("plain model \"") + qualityName (quality) + "\" resonance 0.5");
+    static const auto signal = makeSignal();
+
+    nimbra::testing::ReferenceFilter filter (static_cast<FilterQuality> (quality));
+    nimbra::FilterInputs inputs;
+    inputs.cutoffHz = 2000.0f;
+    inputs.resonance = 0.5f;
+    inputs.envelopeDepth = 1.4f;
+
+    std::size_t n = 0;
+    float sink = 0.0f;
+    for (auto _ : state)
+    {
+        if (n % blockLength == 0)
+        {
+            inputs.envelope = static_cast<float> (n) / static_cast<float> (signalLength);
+            filter.setInputs (inputs);
+        }
+        sink += filter.process (signal[n]);
+        if (++n == signalLength)
+            n = 0;
+    }
+    benchmark::DoNotOptimize (sink);
+}
+
 void qualityAndResonance (benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames ({ "quality", "resonance" });
@@ -82,6 +113,7 @@ void qualityAndResonance (benchmark::internal::Benchmark* benchmark)
 } // namespace
 
 BENCHMARK (filterBenchmark)->Apply (qualityAndResonance);
+BENCHMARK (plainModelBenchmark)->ArgName ("quality")->Arg (0)->Arg (1)->Arg (2);
 
 int main (int argc, char** argv)
 {
