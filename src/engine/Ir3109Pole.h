@@ -95,7 +95,8 @@ public:
         State shifted (double dx) const noexcept
         {
             const double half = 0.5 * dx;
-            return { next.s + dx * (ds + half * d2s), next.y + dx * (dy + half * d2y) };
+            const double s = next.s + dx * (ds + half * d2s);
+            return { std::min (signalLimit, std::max (-signalLimit, s)), next.y + dx * (dy + half * d2y) };
         }
 
         double outputShift (double dx) const noexcept { return dx * (dy + 0.5 * dx * d2y); }
