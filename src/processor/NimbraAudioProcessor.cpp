@@ -109,22 +109,90 @@ void NimbraAudioProcessor::fillParameterCache()
 
 const juce::String NimbraAudioProcessor::getName() const { return "Nimbra"; }
 
-void NimbraAudioProcessor::prepareToPlay (double, int)
+void NimbraAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     restoredStateGuard = false;
+    engine.prepareToPlay (sampleRate, ! engineInitialised);
+    engineInitialised = true;
+    engineResetPending.store (false);
     prepared = true;
 }
 
 void NimbraAudioProcessor::releaseResources() { prepared = false; }
 
-void NimbraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void NimbraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
-
-    // The engine is reset before the first block after a preset change.
-    engineResetPending.exchange (false);
-
     buffer.clear();
+
+    if (! prepared)
+        return;
+
+    // Hands the host's MIDI buffer to the engine one message at a time.
+    class HostMidiInput final : public nimbra::MidiInput
+    {
+    public:
+        explicit HostMidiInput (const juce::MidiBuffer& source) noexcept
+            : position (source.cbegin()), end (source.cend())
+        {
+        }
+
+        bool next (nimbra::MidiInputEvent& event) noexcept override
+        {
+            if (position == end)
+                return false;
+
+            const auto metadata = *position;
+            ++position;
+            event.samplePosition = metadata.samplePosition;
+            event.data = metadata.data;
+            event.size = metadata.numBytes;
+            return true;
+        }
+
+    private:
+        juce::MidiBufferIterator position, end;
+    };
+
+    nimbra::EngineBlock block;
+    // The engine is reset before the first block after a preset change.
+    block.resetRequested = engineResetPending.exchange (false);
+    block.channels = buffer.getArrayOfWritePointers();
+    block.numChannels = buffer.getNumChannels();
+    block.numSamples = buffer.getNumSamples();
+
+    if (block.numSamples > 0)
+    {
+        // Tempo and transport: a host without a play head or position plays
+        // on at the last valid tempo.
+        block.transport.playing = true;
+
+        if (auto* head = getPlayHead())
+        {
+            if (const auto position = head->getPosition())
+            {
+                block.transport.playing = position->getIsPlaying();
+
+                if (const auto bpm = position->getBpm())
+                    hostBpm = (*bpm >= 20.0 && *bpm <= 400.0) ? *bpm : 120.0;
+
+                if (const auto ppq = position->getPpqPosition())
+                {
+                    if (std::isfinite (*ppq) && *ppq >= 0.0)
+                    {
+                        block.transport.hasPpqPosition = true;
+                        block.transport.ppqPosition = *ppq;
+                    }
+                }
+            }
+        }
+
+        block.transport.bpm = hostBpm;
+    }
+
+    HostMidiInput midiInput (midi);
+    block.midi = &midiInput;
+    engine.processBlock (block);
 }
 
 double NimbraAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -79,3 +79,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimbraAudioProcessor)
 };
+    bool engineInitialised = false;
+    double hostBpm = 120.0;
