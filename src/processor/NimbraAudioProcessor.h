@@ -3,6 +3,7 @@
 #include "engine/NimbraEngine.h"
 #include "processor/ParameterCache.h"
 #include "processor/SequenceState.h"
+#include "processor/UserPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -42,6 +43,12 @@ public:
     // reset the engine. Message thread only.
     void loadFactoryPreset (int index);
 
+    // One row of the preset box: a factory program or a user preset file.
+    using PresetEntry = nimbra::UserPresets::PresetEntry;
+
+    // The folder that holds the user preset files (not created here).
+    juce::File userPresetDirectory() const { return nimbra::UserPresets::defaultDirectory(); }
+
     // The user preset name if the state came from a user preset file, else
     // the current program's name.
     juce::String currentPresetName();
@@ -74,10 +81,10 @@ private:
     int currentProgram = 0;
     std::atomic<bool> engineResetPending { false };
     bool prepared = false;
+    bool engineInitialised = false;
+    double hostBpm = 120.0;
     bool restoredStateGuard = false;
     juce::String userPresetName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimbraAudioProcessor)
 };
-    bool engineInitialised = false;
-    double hostBpm = 120.0;

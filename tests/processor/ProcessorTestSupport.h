@@ -41,8 +41,10 @@ inline std::map<juce::String, float> defaultValues (NimbraAudioProcessor& p)
 }
 
 // Lets the audio thread take the pending engine reset, as a block would.
+// (Preparing also clears the restored-state guard.)
 inline void runOneBlock (NimbraAudioProcessor& p)
 {
+    p.prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);

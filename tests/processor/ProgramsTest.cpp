@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "common/ExpectedProgramNames.h"
 
 #include "processor/ApvtsFactoryPresets.h"
 #include "processor/FactoryCatalogues.h"
@@ -40,16 +41,10 @@ TEST_F (ProgramsTest, NewProcessorIsOnSawBass)
 
 TEST_F (ProgramsTest, ProgramNamesFollowTheCatalogues)
 {
-    const std::pair<int, const char*> names[] = {
-        { 0, "Saw Bass" },      { 5, "Vowel Formant" },  { 10, "Self-Osc Filter" }, { 11, "Mud bass" },
-        { 12, "Follow!" },      { 50, "lazrBird" },      { 51, "1996 Sub Bass" },   { 56, "Acid" },
-        { 69, "Low Tom" },      { 75, "Vowel drone" },   { 76, "" },                { -1, "" },
-    };
-    for (const auto& [index, name] : names)
-        EXPECT_EQ (processor.getProgramName (index), juce::String (name)) << index;
-
     for (int i = 0; i < 76; ++i)
-        EXPECT_TRUE (processor.getProgramName (i).isNotEmpty()) << i;
+        EXPECT_EQ (processor.getProgramName (i), juce::String (nimbra::test::expectedProgramNames[i])) << i;
+    EXPECT_EQ (processor.getProgramName (76), "");
+    EXPECT_EQ (processor.getProgramName (-1), "");
 }
 
 TEST_F (ProgramsTest, SetCurrentProgramClampsAndIgnoresTheCurrentOne)

@@ -1,0 +1,122 @@
+#include "processor/UserPresets.h"
+
+#include "processor/NimbraAudioProcessor.h"
+#include "processor/StateFormat.h"
+
+#include <algorithm>
+
+namespace nimbra::UserPresets
+{
+
+juce::File defaultDirectory()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Corvanta")
+        .getChildFile ("Nimbra")
+        .getChildFile ("Presets");
+}
+
+std::vector<PresetEntry> buildList (NimbraAudioProcessor& processor, const juce::File& directory)
+{
+    std::vector<PresetEntry> entries;
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        entries.push_back ({ processor.getProgramName (i), {}, i, true });
+
+    const auto firstUser = entries.size();
+    if (directory.isDirectory())
+    {
+        for (const auto& file : directory.findChildFiles (juce::File::findFiles, false, "*" + fileExtension))
+        {
+            const auto path = file.getFullPathName();
+            const auto afterSlash = path.fromLastOccurrenceOf ("/", false, false);
+            const auto name = afterSlash.containsChar ('.') ? afterSlash.upToLastOccurrenceOf (".", false, false)
+                                                            : afterSlash;
+            entries.push_back ({ name, path, -1, false });
+        }
+    }
+
+    std::stable_sort (entries.begin() + static_cast<std::ptrdiff_t> (firstUser), entries.end(),
+                      [] (const PresetEntry& a, const PresetEntry& b) {
+                          return a.name.compareNatural (b.name, false) < 0;
+                      });
+    return entries;
+}
+
+int findCurrent (const std::vector<PresetEntry>& entries, const juce::String& currentName, bool userMode)
+{
+    int found = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == currentName && entries[i].isFactory != userMode)
+            found = static_cast<int> (i);
+    return found;
+}
+
+bool isAcceptableFile (const juce::MemoryBlock& content)
+{
+    if (content.isEmpty())
+        return false;
+
+    const auto state = StateFormat::parseStateBlob (content.getData(), static_cast<int> (content.getSize()));
+    if (! state.isValid())
+        return false;
+
+    // Unlike a host's restore, a preset file must say which version wrote it.
+    const int version = StateFormat::readInt (state, StateFormat::stateVersion, 0);
+    return version >= 1 && version <= StateFormat::currentVersion;
+}
+
+juce::String loadFile (NimbraAudioProcessor& processor, const juce::File& file, const juce::String& entryName)
+{
+    juce::MemoryBlock content;
+    if (! file.existsAsFile() || ! file.loadFileAsData (content))
+        return Messages::couldNotRead;
+
+    if (! isAcceptableFile (content))
+        return Messages::malformed;
+
+    processor.setStateInformation (content.getData(), static_cast<int> (content.getSize()));
+    processor.setUserPresetName (entryName);
+    return {};
+}
+
+juce::String validateName (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\")
+        || juce::File::createLegalFileName (name) != name)
+        return Messages::invalidName;
+    return {};
+}
+
+juce::String save (NimbraAudioProcessor& processor, const juce::File& directory, const juce::String& name,
+                   bool allowOverwrite)
+{
+    const auto trimmed = name.trim();
+    if (const auto error = validateName (trimmed); error.isNotEmpty())
+        return error;
+
+    if (! directory.createDirectory().wasOk())
+        return Messages::couldNotCreateDirectory;
+
+    const auto target = directory.getChildFile (trimmed + fileExtension);
+    if (target.existsAsFile() && ! allowOverwrite)
+        return Messages::alreadyExists;
+
+    const auto previousName = processor.getUserPresetName();
+    processor.setUserPresetName (trimmed);
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+
+    // Written next to the target, then moved over it: the target is the old
+    // file or the whole new one, never a partial one.
+    juce::TemporaryFile temporary (target);
+    const bool written = temporary.getFile().replaceWithData (blob.getData(), blob.getSize())
+                         && temporary.overwriteTargetFileWithTemporary();
+    if (! written)
+    {
+        processor.setUserPresetName (previousName);
+        return Messages::couldNotWrite;
+    }
+    return {};
+}
+
+} // namespace nimbra::UserPresets
