@@ -2,11 +2,8 @@
 // parameter values, one cycle of the waveform (aligned on the phase start)
 // and its spectrum, written as a PNG.
 //
-// Build and run from the repository root (needs the voice sources and zlib):
-//   g++ -std=c++17 -O2 -Isrc tools/oscillator_sheet/OscillatorSheet.cpp
-//       src/voice/Oscillator*.cpp src/voice/oscillator/*.cpp
-//       src/voice/resources/*.cpp -lz -o /tmp/oscillator-sheet
-//   /tmp/oscillator-sheet docs/oscillator-sheet.png
+// Built with the project; run from the repository root:
+//   build/tools/oscillator_sheet/nimbra_oscillator_sheet docs/oscillator-sheet.png
 
 #include <zlib.h>
 
