@@ -111,7 +111,7 @@ void NimbraEngine::processBlock (const EngineBlock& block) noexcept
     if (block.midi != nullptr)
         captureMidi (*block.midi, numSamples);
 
-    applyLfoSync();
+    applyLfoSync (block.transport.bpm);
     syncTransport (block.transport, numSamples);
 
     std::int32_t nextEvent = 0;

@@ -119,6 +119,10 @@ class Part {
   // Ticks until the sequencer or arpeggiator note is stopped.
   uint16_t gate_countdown() const { return gate_countdown_; }
   void set_running(bool running) { running_ = running ? 1 : 0; }
+  // Moves the clock to a position taken from the host transport.
+  void set_tick_counter(uint8_t ticks) { tick_counter_ = ticks; }
+  void set_position(uint8_t position) { position_ = position; }
+  void set_gate_countdown(uint16_t ticks) { gate_countdown_ = ticks; }
   int8_t arp_step_direction() const { return arp_step_direction_; }
   void set_gate_length(uint8_t percent) { gate_length_ = percent; }
 
