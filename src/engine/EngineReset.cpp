@@ -26,6 +26,8 @@ void NimbraEngine::reset() noexcept
     part.ProcessBlockInternal (true);
     part.voice().envelope (0).Kill();
     part.voice().envelope (1).Kill();
+    arpDirectionPending = true;
+    lastSequenceVersion = -1;
 
     resetResampler();
     clearFilterState();

@@ -126,6 +126,12 @@ public:
     float getKeyTrackNote() const noexcept { return keyTrackNote; }
     std::int32_t getPendingMidiCount() const noexcept { return pendingMidiCount; }
     const PendingMidi& getPendingMidi (int index) const noexcept { return pendingMidi[static_cast<std::size_t> (index)]; }
+    std::int32_t getMidiChannel() const noexcept { return midiChannel; }
+    bool isLfoSyncEnabled (int lfo) const noexcept { return lfoSyncEnabled[static_cast<std::size_t> (lfo & 1)]; }
+    std::int32_t getLfoSyncDivision (int lfo) const noexcept { return lfoSyncDivision[static_cast<std::size_t> (lfo & 1)]; }
+    bool isHostSyncEnabled() const noexcept { return hostSyncEnabled; }
+    std::int32_t getSwingAmount() const noexcept { return swingAmount; }
+    float getCutoffHz() const noexcept { return cutoffHz; }
 
     // Host filter and level parameters as the parameter application sets them.
     void setFilterParameters (float cutoff, float res, float env, float key, float mod) noexcept
@@ -154,15 +160,13 @@ private:
     std::uint8_t requestedQuality() const noexcept;
     void appendInternalSample (float sample) noexcept { resampleRing.push (sample); }
 
-    // MIDI intake: controllers and the parameter-number protocol
-    void handleController (std::uint8_t number, std::uint8_t value) noexcept;
-    void writeParameterNumber (std::uint8_t value) noexcept;
-    void stepParameterNumber (int delta) noexcept;
+    // Parameter application steps that write into the part
+    void applyVoiceParameters() noexcept;
+    void applySequenceState() noexcept;
 
     // Transport sync call sites
-    void applyLfoSync (double hostBpm) noexcept;
+    void applyLfoSync() noexcept;
     void syncTransport (const HostTransport& transport, std::int32_t numSamples) noexcept;
-    void relocateStepClock() noexcept;
     void fireHostTicks (std::int32_t sampleIndex) noexcept;
 
     // Voice core and its output ring
@@ -198,6 +202,10 @@ private:
     std::int32_t pendingMidiCount = 0;
     std::int32_t midiChannel = 0;
     bool partAttached = false;
+    // The first application after a reset pushes the arpeggiator direction
+    // and the whole sequence pattern even when the part already holds them.
+    bool arpDirectionPending = true;
+    std::int32_t lastSequenceVersion = -1;
 
     // Host rate and sleep state
     double hostSampleRate = fallbackRate;
@@ -208,7 +216,8 @@ private:
     std::uint64_t tailSampleLimit = 1102500;
     double dormantBlockPhase = 0.0;
 
-    // Host transport
+    // Host transport. The sync switches, divisions and swing are written by
+    // applyParameters at the start of every block and only read elsewhere.
     std::array<bool, 2> lfoSyncEnabled {};
     std::array<std::int32_t, 2> lfoSyncDivision { { 3, 3 } };
     bool hostSyncEnabled = false;
