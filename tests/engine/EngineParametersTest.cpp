@@ -179,7 +179,7 @@ TEST_F (EngineParameters, CutoffAndResonanceBases)
     EXPECT_EQ (engine().getCutoffHz(), 440.0f);
 }
 
-TEST_F (EngineParameters, EnvelopesAreRecomputedOnlyWhenABytesChanges)
+TEST_F (EngineParameters, EnvelopesAreRecomputedOnlyWhenAByteChanges)
 {
     auto& env1 = part().voice().envelope (0);
     auto& env2 = part().voice().envelope (1);
@@ -191,11 +191,13 @@ TEST_F (EngineParameters, EnvelopesAreRecomputedOnlyWhenABytesChanges)
 
     env1.stageIncrement[ostra::kStageSustain] = 5;
     host.set (&C::env1Sustain, 64);
-    host.set (&C::env1Attack, 8);
     engine().applyParameters();
     EXPECT_EQ (byteAt (18), 64);
     EXPECT_EQ (env1.stageTarget[ostra::kStageDecay], 128);
     EXPECT_EQ (env1.stageTarget[ostra::kStageSustain], 128);
+
+    host.set (&C::env1Attack, 8);
+    engine().applyParameters();
     EXPECT_EQ (env1.stageIncrement[ostra::kStageAttack], times[8]);
     EXPECT_EQ (env1.stageIncrement[ostra::kStageDecay], times[50]);
     EXPECT_EQ (env1.stageIncrement[ostra::kStageRelease], times[60]);
