@@ -183,5 +183,40 @@ TEST (RenderTail, BoundedAndEndsAtDormancy)
     EXPECT_NE (released.audio.getSample (0, released.audio.getNumSamples() - 1), 0.0f);
 }
 
+// While a note sounds, the engine keeps 72 to 111 internal samples (at
+// 39215.686 Hz) buffered; the rate converter's 64-tap kernel reaches 32 of
+// them ahead of its centre. An event's first rendered sample therefore enters
+// the kernel 8 to 47 internal samples after the event (10-58 samples at
+// 48 kHz, depending on the phase of the 40-sample internal block) and reaches
+// its centre 32 internal samples later: 1.0-2.0 ms of latency. Measured
+// against the same render without the event, over all block phases.
+TEST (RenderLatency, EventsDuringASoundActAfterTheLookAhead)
+{
+    const double internalRate = 39215.686274509804;
+    for (int offset = 0; offset < 60; offset += 3)
+    {
+        const double eventTime = 0.5 + offset / defaultRate;
+        Performance base;
+        base.events.push_back ({ 0.1, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) });
+        base.events.push_back ({ 1.0, juce::MidiMessage::noteOff (1, 48) });
+        auto changed = base;
+        changed.events.insert (changed.events.begin() + 1, { eventTime, juce::MidiMessage::noteOn (1, 55, (juce::uint8) 100) });
+
+        const auto a = renderWith (base, 256), b = renderWith (changed, 256);
+        const auto event = sampleForTime (eventTime, defaultRate);
+        juce::int64 firstDifference = -1;
+        for (int i = 0; i < juce::jmin (a.audio.getNumSamples(), b.audio.getNumSamples()); ++i)
+            if (a.audio.getSample (0, i) != b.audio.getSample (0, i))
+            {
+                firstDifference = i;
+                break;
+            }
+
+        const auto delay = firstDifference - event;
+        EXPECT_GE (delay, (juce::int64) std::floor (8 / internalRate * defaultRate)) << offset;
+        EXPECT_LE (delay, (juce::int64) std::ceil (48 / internalRate * defaultRate)) << offset;
+    }
+}
+
 } // namespace
 } // namespace nimbra::render
