@@ -63,7 +63,13 @@ juce::String setParameter (NimbraAudioProcessor& processor, const juce::String& 
     }
     else
     {
-        return "'" + valueText + "' is not a number (parameter '" + id + "')";
+        // Other parameters may still name their values (a shape, a mode):
+        // accepted when the parameter shows the text back for that value.
+        const auto text = valueText.trim();
+        const float candidate = parameter->getValueForText (text);
+        if (! parameter->getText (candidate, 128).trim().equalsIgnoreCase (text))
+            return "'" + valueText + "' is not a value of '" + id + "'";
+        normalised = candidate;
     }
 
     parameter->setValueNotifyingHost (normalised);
