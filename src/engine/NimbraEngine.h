@@ -164,9 +164,15 @@ private:
     void applyVoiceParameters() noexcept;
     void applySequenceState() noexcept;
 
+    // MIDI intake: controllers and the parameter-number protocol
+    void handleController (std::uint8_t number, std::uint8_t value) noexcept;
+    void writeParameterNumber (std::uint8_t value) noexcept;
+    void stepParameterNumber (int delta) noexcept;
+
     // Transport sync call sites
-    void applyLfoSync() noexcept;
+    void applyLfoSync (double hostBpm) noexcept;
     void syncTransport (const HostTransport& transport, std::int32_t numSamples) noexcept;
+    void relocateStepClock() noexcept;
     void fireHostTicks (std::int32_t sampleIndex) noexcept;
 
     // Voice core and its output ring
