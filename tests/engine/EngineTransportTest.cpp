@@ -71,6 +71,7 @@ public:
     }
 
     ostra::Part& part() { return engine->getPart(); }
+    const std::vector<float>& output() const { return left; }
 
     HostParameters host;
     std::unique_ptr<NimbraEngine> engine;
@@ -254,6 +255,44 @@ TEST (HostTransportSync, StopReleasesArpeggiatedNotesButNotStepModeKeys)
         host.play (1);
         EXPECT_TRUE (host.part().running());
     }
+}
+
+TEST (HostTransportSync, AStepWakesTheDormantEngine)
+{
+    // Two seconds per step: the first arpeggio note dies away and the engine
+    // sleeps before the second step.
+    TransportHost host;
+    host.host.set (&ParameterCache::seqMode, 1.0f);
+    host.host.set (&ParameterCache::arpGate, 0.0f);
+    host.host.set (&ParameterCache::seqGate, 5.0f);
+
+    MidiList chord;
+    chord.noteOn (0, 60).noteOn (0, 64);
+    host.render (64, false, true, 0.0, &chord);
+    host.sample = 0;
+
+    while (host.sample < 95000)
+        host.play (1000);
+    ASSERT_TRUE (host.engine->isDormant());
+    const int count = host.part().voice().note_counter();
+
+    host.play (1000);  // up to sample 95999
+    EXPECT_TRUE (host.engine->isDormant());
+    EXPECT_EQ (host.part().voice().note_counter(), count);
+
+    host.play (1000);  // the step at sample 96000
+    EXPECT_FALSE (host.engine->isDormant());
+    EXPECT_EQ (host.part().voice().note_counter(), count + 1);
+    EXPECT_EQ (host.part().voice().target_pitch() >> 7, 64);
+
+    float peak = 0.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        host.play (1000);
+        for (float y : host.output())
+            peak = std::max (peak, std::abs (y));
+    }
+    EXPECT_GT (peak, 0.01f);
 }
 
 TEST (HostTransportSync, FreeClockLeavesTheStepClockAlone)
