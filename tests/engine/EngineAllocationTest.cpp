@@ -107,6 +107,55 @@ TEST (EngineAllocation, ProcessingAllocatesNothing)
     EXPECT_TRUE (runner.engine->isDormant());
 }
 
+// Controllers, parameter numbers and the host transport in host sync:
+// starts, jumps, stops, positionless blocks and synced LFOs.
+TEST (EngineAllocation, MidiDispatchAndTransportAllocateNothing)
+{
+    nimbra::test::HostParameters host;
+    host.set (&nimbra::ParameterCache::seqClockMode, 1.0f);
+    host.set (&nimbra::ParameterCache::seqMode, 1.0f);
+    host.set (&nimbra::ParameterCache::seqSwing, 90.0f);
+    host.set (&nimbra::ParameterCache::lfo1Sync, 1.0f);
+    EngineRunner runner (48000.0);
+    runner.engine->setParameterCache (&host.cache);
+
+    std::vector<float> left (1024), right (1024);
+    float* channels[] = { left.data(), right.data() };
+
+    MidiList midi;
+    midi.noteOn (0, 60).noteOn (3, 64).noteOn (5, 67)
+        .add (10, { 0xB0, 64, 127 }).add (11, { 0xB0, 1, 80 }).add (12, { 0xB0, 7, 100 })
+        .add (13, { 0xB0, 74, 90 }).add (14, { 0xB0, 22, 10 }).add (15, { 0xE0, 3, 70 })
+        .add (16, { 0xD0, 40 }).add (17, { 0xA0, 60, 30 })
+        .add (20, { 0xB0, 99, 1 }).add (21, { 0xB0, 98, 14 }).add (22, { 0xB0, 96, 0 }).add (23, { 0xB0, 97, 0 })
+        .add (24, { 0xB0, 99, 0 }).add (25, { 0xB0, 98, 34 }).add (26, { 0xB0, 6, 1 }).add (27, { 0xB0, 38, 70 })
+        .add (30, { 0xB0, 123, 0 }).add (31, { 0xB0, 121, 0 }).add (900, { 0xB0, 120, 0 });
+
+    const long before = allocationCount.load();
+
+    double ppq = 0.0;
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int b = 0; b < 40; ++b)
+        {
+            nimbra::EngineBlock block;
+            block.channels = channels;
+            block.numChannels = 2;
+            block.numSamples = 1024;
+            block.transport.playing = b < 30;
+            block.transport.hasPpqPosition = b % 7 != 3;
+            block.transport.ppqPosition = (b == 12 ? 8.0 : ppq);
+            block.transport.bpm = 100.0 + 20.0 * round;
+            midi.rewind();
+            block.midi = b % 10 == 0 ? &midi : nullptr;
+            runner.engine->processBlock (block);
+            ppq += 1024.0 * block.transport.bpm / (60.0 * 48000.0);
+        }
+    }
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+}
+
 // Host automation on every block: envelope and LFO bytes (so the derived
 // updates run), the arpeggiator direction, the cutoff and master level, a
 // new sequence pattern each block, and resets in between.
