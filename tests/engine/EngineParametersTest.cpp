@@ -507,11 +507,17 @@ TEST (EngineParametersSound, EachParameterChangesTheHeldNote)
 
         const std::string name = c.name;
         if (name == "filter_cutoff")
+        {
             EXPECT_LT (edge (changed), 0.5 * edge (baseline));
+        }
         if (name == "env2.attack")
+        {
             EXPECT_LT (rms (changed, 0, 2400), 0.5 * rms (baseline, 0, 2400));
+        }
         if (name == "master.level")
+        {
             EXPECT_NEAR (rms (changed, 2048, n) / rms (baseline, 2048, n), 0.3 / 0.85, 0.01);
+        }
     }
 }
 
