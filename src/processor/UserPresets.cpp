@@ -67,8 +67,16 @@ bool isAcceptableFile (const juce::MemoryBlock& content)
 
 juce::String loadFile (NimbraAudioProcessor& processor, const juce::File& file, const juce::String& entryName)
 {
+    if (! file.existsAsFile())
+        return Messages::couldNotRead;
+
+    // A saved state is a few kilobytes; anything this large is not one of
+    // ours and is not read into memory.
+    if (file.getSize() > maximumFileSize)
+        return Messages::malformed;
+
     juce::MemoryBlock content;
-    if (! file.existsAsFile() || ! file.loadFileAsData (content))
+    if (! file.loadFileAsData (content))
         return Messages::couldNotRead;
 
     if (! isAcceptableFile (content))

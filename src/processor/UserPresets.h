@@ -13,6 +13,9 @@ namespace nimbra::UserPresets
 
 inline const juce::String fileExtension { ".nimbrapreset" };
 
+// Larger files are rejected without being read.
+constexpr juce::int64 maximumFileSize = 16 * 1024 * 1024;
+
 namespace Messages
 {
     inline const juce::String couldNotRead { "Could not read the preset file." };

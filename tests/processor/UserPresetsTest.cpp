@@ -2,6 +2,8 @@
 
 #include "processor/UserPresets.h"
 
+#include <filesystem>
+
 using namespace nimbra::test;
 namespace UP = nimbra::UserPresets;
 
@@ -143,6 +145,10 @@ TEST_F (UserPresetsTest, LoadingTakesTheFileNameAndRejectsBadFiles)
     juce::MemoryBlock unversioned;
     juce::AudioProcessor::copyXmlToBinary (*xml, unversioned);
 
+    // A huge file (sparse, so it costs no disk) is refused unread.
+    const auto huge = writeFile ("Huge.nimbrapreset", blob);
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), 1ull << 32);
+
     NimbraAudioProcessor fresh;
     const auto before = saveState (fresh);
     const std::pair<juce::File, juce::String> failures[] = {
@@ -150,6 +156,7 @@ TEST_F (UserPresetsTest, LoadingTakesTheFileNameAndRejectsBadFiles)
         { writeFile ("Old.nimbrapreset", unversioned), UP::Messages::malformed },
         { writeFile ("Text.nimbrapreset", juce::MemoryBlock ("hello", 5)), UP::Messages::malformed },
         { directory.getChildFile ("Missing.nimbrapreset"), UP::Messages::couldNotRead },
+        { huge, UP::Messages::malformed },
     };
     for (const auto& [file, message] : failures)
     {
