@@ -86,7 +86,7 @@ LAYOUT += [
     ("arp.pattern", "int", 0, 7, 1), ("arp.octaves", "int", 1, 4, 1), ("arp.gate", "int", 0, 11, 7),
 ]
 assert len(LAYOUT) == 88
-SPEC = {entry[0]: entry for entry in LAYOUT}
+PARAMETER_LAYOUT = {entry[0]: entry for entry in LAYOUT}
 DEPTHS = ("filter.ostra_env", "filter.ostra_lfo")
 
 # Parameters a raw patch image cannot carry: the loader sets them itself.
@@ -98,7 +98,7 @@ NOT_IN_RAW = {"master.level", "filter_env_amount", "filter_key_tracking", "filte
 
 def resolve(design):
     """Full parameter values of a design: the defaults with its changes on top."""
-    values = {pid: entry[4] for pid, entry in SPEC.items()}
+    values = {pid: entry[4] for pid, entry in PARAMETER_LAYOUT.items()}
     name = design["name"]
     changes = dict(design["params"])
     for _, row, source, destination, amount in design["mods"]:
@@ -106,11 +106,11 @@ def resolve(design):
         changes["mod.row%d.destination" % row] = DESTINATIONS.index(destination)
         changes["mod.row%d.amount" % row] = amount
     for pid, value in changes.items():
-        if pid not in SPEC:
+        if pid not in PARAMETER_LAYOUT:
             raise SystemExit("%s: unknown parameter %s" % (name, pid))
         if isinstance(value, str):
             value = NAMES[pid].index(value)
-        _, kind, lo, hi, _ = SPEC[pid]
+        _, kind, lo, hi, _ = PARAMETER_LAYOUT[pid]
         if kind == "int" and value != int(value):
             raise SystemExit("%s: %s needs an integer" % (name, pid))
         if not lo <= value <= hi:
@@ -160,13 +160,13 @@ def pair_lines(values, ids):
     lines = []
     for pid in ids:
         value = values[pid]
-        text = c_float(value) if SPEC[pid][1] == "float" else "%d.0f" % value
+        text = c_float(value) if PARAMETER_LAYOUT[pid][1] == "float" else "%d.0f" % value
         lines.append("    { %s, %s }," % (c_string(pid), text))
     return lines
 
 
 def sorted_ids():
-    return sorted((pid for pid in SPEC if pid not in DEPTHS), key=lambda s: s.encode())
+    return sorted((pid for pid in PARAMETER_LAYOUT if pid not in DEPTHS), key=lambda s: s.encode())
 
 
 def header(description):
