@@ -3,7 +3,8 @@
 // prints the real-time factors (seconds of audio per second of one core),
 // their geometric means, an idle instance's factor and the peak memory.
 // Build in Release for meaningful figures. Options: --repeats N (the fastest
-// of N renders counts), --programs (one line per program).
+// of N renders counts), --programs (one line per program), --idle (only the
+// idle instance, e.g. for a profiler).
 
 #include "SynthBenchmark.h"
 
@@ -32,18 +33,27 @@ int main (int argc, char** argv)
     using namespace nimbra::render;
 
     BenchmarkSettings settings;
-    bool perProgram = false;
+    bool perProgram = false, idleOnly = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp (argv[i], "--repeats") == 0 && i + 1 < argc)
             settings.repeats = juce::jlimit (1, 100, std::atoi (argv[++i]));
         else if (std::strcmp (argv[i], "--programs") == 0)
             perProgram = true;
+        else if (std::strcmp (argv[i], "--idle") == 0)
+            idleOnly = true;
         else
         {
-            std::fprintf (stderr, "usage: nimbra-benchmark [--repeats N] [--programs]\n");
+            std::fprintf (stderr, "usage: nimbra-benchmark [--repeats N] [--programs] [--idle]\n");
             return 2;
         }
+    }
+
+    if (idleOnly)
+    {
+        const double idle = timeIdleInstance (settings);
+        std::printf ("%-28s %8.0fx\n", "idle instance", idle);
+        return idle >= idleTarget ? 0 : 1;
     }
 
     const auto phrase = makeDemoPhrase (120.0);
