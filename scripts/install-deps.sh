@@ -12,6 +12,7 @@ packages=(
   libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -104,6 +104,15 @@ juce::ValueTree parseStateBlob (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes < 9)
         return {};
 
+    // JUCE's XML reader runs past the end of a text holding malformed UTF-8
+    // (a lead byte announcing more continuation bytes than follow), so such a
+    // document is rejected like any other unparsable one.
+    const auto* bytes = static_cast<const char*> (data);
+    const auto textLength = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (textLength > 0
+        && ! juce::CharPointer_UTF8::isValidString (bytes + 8, juce::jmin (sizeInBytes - 8, textLength)))
+        return {};
+
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
         return {};

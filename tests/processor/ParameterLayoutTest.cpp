@@ -82,6 +82,9 @@ TEST (CutoffText, ParsesLenientlyAndClamps)
         { "2.5 kHz", 2500.0f }, { " 2.5khz ", 2500.0f }, { "  2.5 KHZ", 2500.0f }, { "500 Hz", 500.0f },
         { "500", 500.0f },      { "5", 10.0f },          { "50000", 20000.0f },    { "30 kHz", 20000.0f },
         { "cutoff", 10.0f },    { "", 10.0f },
+        // Exponents too long for an int saturate instead of wrapping around.
+        { "2e4294967299", 20000.0f }, { "4e-4294967295", 10.0f }, { "5E6000007550 Hz", 20000.0f },
+        { "1.5e0003 Hz", 1500.0f },   { "2e000000000003", 2000.0f },
     };
     for (const auto& [text, hz] : cases)
         EXPECT_FLOAT_EQ (nimbra::cutoff::fromText (text), hz) << text;

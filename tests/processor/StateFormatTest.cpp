@@ -154,6 +154,41 @@ TEST_F (StateFormatTest, RejectedBlobsChangeNothing)
     EXPECT_EQ (saveState (processor), before);
 }
 
+// A document with malformed UTF-8 is unparsable: JUCE's reader would run past
+// the end of the text on a lead byte that announces more bytes than follow.
+TEST_F (StateFormatTest, MalformedUtf8RejectsTheWholeDocument)
+{
+    customise (processor);
+    runOneBlock (processor);
+    const auto before = saveState (processor);
+
+    const std::string texts[] = {
+        "<NIMBRA_STATE stateVersion=\"3\" currentProgram=\"4\" presetKind=\"user\" presetName=\"A\xff\xff\">"
+        "<PARAM id=\"seq.tempo\" value=\"60\"/></NIMBRA_STATE>",
+        "<NIMBRA_STATE stateVersion=\"3\" currentProgram=\"4\"><PARAM id=\"seq.tempo\" value=\"60\"/>"
+        "<SEQUENCE length=\"5\"><STEP index=\"1\" da\xfe\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+        "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff taA=\"1\"/></SEQUENCE></NIMBRA_STATE>",
+        "<NIMBRA_STATE stateVersion=\"3\" currentProgram=\"4\" presetName=\"\xc3\">"
+        "<PARAM id=\"seq.tempo\" value=\"60\"/></NIMBRA_STATE>",
+    };
+
+    for (std::size_t i = 0; i < std::size (texts); ++i)
+    {
+        juce::MemoryBlock blob;
+        {
+            juce::MemoryOutputStream out (blob, false);
+            out.writeInt (0x21324356);
+            out.writeInt (static_cast<int> (texts[i].size()));
+            out.write (texts[i].data(), texts[i].size());
+            out.writeByte (0);
+        }
+        restore (processor, blob);
+        EXPECT_EQ (saveState (processor), before) << "text " << i;
+        EXPECT_FALSE (processor.isEngineResetPending()) << "text " << i;
+        EXPECT_FALSE (nimbra::UserPresets::isAcceptableFile (blob)) << "text " << i;
+    }
+}
+
 TEST_F (StateFormatTest, MissingVersionReadsAsOneAndIsRewrittenAsThreeInPlace)
 {
     restoreXml (processor, "<NIMBRA_STATE currentProgram=\"4\" custom=\"kept\" presetKind=\"factory\">"
