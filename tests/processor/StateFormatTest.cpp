@@ -189,6 +189,40 @@ TEST_F (StateFormatTest, MalformedUtf8RejectsTheWholeDocument)
     }
 }
 
+// JUCE's XML reader never finishes on a processing instruction followed by
+// text inside an element; such documents are rejected instead of hanging.
+TEST_F (StateFormatTest, ProcessingInstructionsInsideTheDocumentRejectIt)
+{
+    customise (processor);
+    runOneBlock (processor);
+    const auto before = saveState (processor);
+
+    const std::string texts[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <NIMBRA_STATE stateVersion=\"3\" currentProgram=\"4\">"
+        "<?x?>text<PARAM id=\"seq.tempo\" value=\"60\"/></NIMBRA_STATE>",
+        "<NIMBRA_STATE stateVersion=\"3\" currentProgram=\"4\"><PARAM id=\"seq.tempo\" value=\"60\"/><?pi?></NIMBRA_STATE>",
+    };
+
+    for (std::size_t i = 0; i < std::size (texts); ++i)
+    {
+        juce::MemoryBlock blob;
+        {
+            juce::MemoryOutputStream out (blob, false);
+            out.writeInt (0x21324356);
+            out.writeInt (static_cast<int> (texts[i].size()));
+            out.write (texts[i].data(), texts[i].size());
+            out.writeByte (0);
+        }
+        restore (processor, blob);
+        EXPECT_EQ (saveState (processor), before) << "text " << i;
+        EXPECT_FALSE (nimbra::UserPresets::isAcceptableFile (blob)) << "text " << i;
+    }
+
+    // The declaration that the writer puts in front stays accepted.
+    restore (processor, saveState (processor));
+    EXPECT_TRUE (processor.isEngineResetPending());
+}
+
 TEST_F (StateFormatTest, MissingVersionReadsAsOneAndIsRewrittenAsThreeInPlace)
 {
     restoreXml (processor, "<NIMBRA_STATE currentProgram=\"4\" custom=\"kept\" presetKind=\"factory\">"
