@@ -39,6 +39,11 @@ void NimbraEngine::reset() noexcept
     draining = tailActive = false;
     tailSampleCount = 0;
     dormantBlockPhase = 0.0;
+    clearEventsAndTransport();
+}
+
+void NimbraEngine::clearEventsAndTransport() noexcept
+{
     pendingMidiCount = 0;
     keyTrackNote = 69.0f;
     wasPlaying = false;

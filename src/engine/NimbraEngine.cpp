@@ -50,12 +50,7 @@ void NimbraEngine::prepareToPlay (double sampleRate, bool firstPreparation) noex
     dcBlocker.setSampleRate (hostSampleRate);
     tailSampleLimit = tailLimitForRate (hostSampleRate);
 
-    pendingMidiCount = 0;
-    keyTrackNote = 69.0f;
-    wasPlaying = false;
-    resyncRequested = true;
-    hostTick = 0;
-    blockStartPpq = expectedNextPpq = runningPpq = ppqPerSample = 0.0;
+    clearEventsAndTransport();
 
     filter.prepare (internalRate);
     qualityFade.fadeLength = qualityFadeLength;

@@ -154,6 +154,8 @@ private:
     bool runDormantStep() noexcept;
     std::int32_t runDormantStretch (std::int32_t from, std::int32_t to) noexcept;
     void wake() noexcept;
+    // Forgets captured events and the host position (preparation and reset).
+    void clearEventsAndTransport() noexcept;
     void enterDormancy() noexcept;
     void resetResampler() noexcept;
     void clearFilterState() noexcept;

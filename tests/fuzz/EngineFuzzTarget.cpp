@@ -14,6 +14,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,14 @@ double fuzzedRate (FuzzedDataProvider& in)
                                         : std::numeric_limits<double>::infinity();
         default: return common[in.ConsumeIntegralInRange<int> (0, 6)];
     }
+}
+
+// Internal samples the engine runs per host sample at `rate` (unusable rates
+// run at the 44.1 kHz ratio), at least 1.
+double workPerHostSample (double rate)
+{
+    const double usable = (std::isfinite (rate) && rate > 1.0) ? rate : 44100.0;
+    return std::max (1.0, 39215.686274509804 / usable);
 }
 
 // One block's MIDI: raw messages of 0 to 4 bytes at any position.
@@ -179,15 +188,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto engine = std::make_unique<nimbra::NimbraEngine>();
     engine->setParameterCache (&parameters->cache);
     engine->setSequenceState (sequence);
-    engine->prepareToPlay (in.ConsumeBool() ? 48000.0 : fuzzedRate (in), true);
+    const double firstRate = in.ConsumeBool() ? 48000.0 : fuzzedRate (in);
+    engine->prepareToPlay (firstRate, true);
+    double work = workPerHostSample (firstRate);
 
     std::array<std::vector<float>, 3> storage;
     std::array<float*, 3> pointers {};
     nimbra::HostTransport transport;
     bool resetRequested = false;
 
-    // Bounds the work per input so that the fuzzer keeps its pace.
-    long samplesLeft = 65536;
+    // Bounds the work per input so that the fuzzer keeps its pace: at very
+    // low host rates one host sample stands for many internal samples.
+    double samplesLeft = 65536.0;
 
     while (in.remaining_bytes() > 0 && samplesLeft > 0)
     {
@@ -201,8 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 break;
             }
             case 2:
-                engine->prepareToPlay (fuzzedRate (in), in.ConsumeIntegralInRange<int> (0, 7) == 0);
+            {
+                const double rate = fuzzedRate (in);
+                engine->prepareToPlay (rate, in.ConsumeIntegralInRange<int> (0, 7) == 0);
+                work = workPerHostSample (rate);
                 break;
+            }
             case 3:
                 engine->setFilterQuality (static_cast<nimbra::FilterQuality> (in.ConsumeIntegral<std::uint8_t>()));
                 break;
@@ -245,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                     case 1: numSamples = in.ConsumeIntegralInRange<int> (-2, 16); break;
                     default: numSamples = in.ConsumeIntegralInRange<int> (1, 1024); break;
                 }
+                numSamples = std::min (numSamples, static_cast<int> (samplesLeft / work));
                 const int numChannels = in.ConsumeIntegralInRange<int> (0, 8) == 0 ? in.ConsumeIntegralInRange<int> (0, 3) : 2;
                 const auto length = static_cast<std::size_t> (std::max (numSamples, 0));
                 for (int c = 0; c < numChannels; ++c)
@@ -272,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                         if (! std::isfinite (storage[static_cast<std::size_t> (c)][i]))
                             fail ("non-finite output sample", c, static_cast<int> (i), storage[static_cast<std::size_t> (c)][i]);
 
-                samplesLeft -= static_cast<long> (length) + 1;
+                samplesLeft -= (static_cast<double> (length) + 1.0) * work;
                 break;
             }
         }
