@@ -7,6 +7,8 @@
 # NIMBRA_FUZZ_TARGETS  space-separated subset of: engine cutoff_text state_blob user_preset
 #                      (default: all four)
 # NIMBRA_FUZZ_BUILD_DIR  build directory (default: <repo>/build-fuzz)
+# NIMBRA_FUZZ_SEED     libFuzzer's random seed (default: a new one each run);
+#                      CI fixes it so that its runs explore the same inputs
 #
 # Prints every target's final libFuzzer statistics (executions per second,
 # coverage) and exits non-zero if any target crashed, hung, reported a
@@ -67,6 +69,7 @@ for t in $targets; do
   timeout --signal=KILL $((seconds + 120)) "$binary" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$t-" \
+    ${NIMBRA_FUZZ_SEED:+-seed="$NIMBRA_FUZZ_SEED"} \
     "$work" "$seeds" > "$log" 2>&1 || status=$?
   final="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)"
   execs="$(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}' || true)"
