@@ -97,9 +97,35 @@ bool NimbraEngine::runDormantStep() noexcept
 
 std::int32_t NimbraEngine::runDormantStretch (std::int32_t from, std::int32_t to) noexcept
 {
-    for (std::int32_t i = from; i < to; ++i)
+    // The same control blocks as one dormant step per sample, without
+    // visiting the samples in between: jump straight to the sample on which
+    // the phase next reaches a whole block. The phase then differs from the
+    // per-sample sum by rounding alone, which can move a control block by
+    // one host sample at most.
+    const double step = resampleRing.getReadStep();
+    const double blockLength = static_cast<double> (internalBlockSize);
+
+    for (std::int32_t i = from; i < to;)
+    {
+        const auto remaining = to - i;
+        const double needed = (blockLength - dormantBlockPhase) / step;
+
+        if (! (needed <= static_cast<double> (remaining)))
+        {
+            dormantBlockPhase += static_cast<double> (remaining) * step;
+            return -1;
+        }
+
+        const auto skip = needed <= 1.0 ? 0 : static_cast<std::int32_t> (std::ceil (needed)) - 1;
+        dormantBlockPhase += static_cast<double> (skip) * step;
+        i += skip;
+
+        if (i >= to)
+            return -1;
         if (runDormantStep())
             return i;
+        ++i;
+    }
     return -1;
 }
 

@@ -92,7 +92,16 @@ struct ParameterCache
             return 2147483647;
         if (v <= -2147483520.0f)
             return -2147483647 - 1;
-        return static_cast<int> (std::lround (v));
+        // Inline rounding (this runs for every parameter on every block):
+        // the truncation is exact, and so is the fraction below 2^24; above
+        // that every float is a whole number and the fraction is 0.
+        auto n = static_cast<int> (v);
+        const float fraction = v - static_cast<float> (n);
+        if (fraction >= 0.5f)
+            ++n;
+        else if (fraction <= -0.5f)
+            --n;
+        return n;
     }
 };
 

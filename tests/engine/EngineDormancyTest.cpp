@@ -128,4 +128,28 @@ TEST (EngineDormancy, RePreparationKeepsADormantVoiceAsleepAndTheVoiceCore)
     EXPECT_EQ (runner.engine->getPart().held_stack().size(), 1);
 }
 
+
+// While dormant the control blocks keep their real-time rate whatever the
+// host's block size: a run in one-sample blocks and a run in long blocks
+// advance the LFOs by the same number of control blocks.
+TEST (EngineDormancy, ControlBlocksKeepTheirRateInAnyBlockSize)
+{
+    for (const double rate : { 8000.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        EngineRunner single (rate), longBlocks (rate), oddBlocks (rate);
+        const int total = static_cast<int> (rate * 1.5);
+
+        for (int i = 0; i < total; ++i)
+            single.run (1);
+        longBlocks.runFor (total, 4096);
+        oddBlocks.runFor (total, 333);
+
+        const auto& lfo = single.engine->getPart().lfo (0);
+        EXPECT_NE (lfo.phase, 0) << rate;
+        EXPECT_EQ (longBlocks.engine->getPart().lfo (0).phase, lfo.phase) << rate;
+        EXPECT_EQ (oddBlocks.engine->getPart().lfo (0).phase, lfo.phase) << rate;
+        EXPECT_TRUE (longBlocks.engine->isDormant());
+    }
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using nimbra::test::expectedLayout;
 
 namespace
@@ -156,6 +159,18 @@ TEST_F (ParameterLayoutTest, ParameterCacheRoundsIntegersAndHidesNonFiniteValues
     EXPECT_EQ (nimbra::ParameterCache::loadInt (&value), 3);
     value = -2.5f;
     EXPECT_EQ (nimbra::ParameterCache::loadInt (&value), -3);
+    // Halves away from zero like lround, including the values where adding
+    // 0.5 and truncating would go wrong.
+    for (const float v : { 0.49999997f, -0.49999997f, 0.5f, -0.5f, 126.5f, -127.49999f, 8388607.5f,
+                           16777217.0f, -16777216.0f, 1.0e9f, -2.1e9f })
+    {
+        value = v;
+        EXPECT_EQ (nimbra::ParameterCache::loadInt (&value), std::lround (v)) << v;
+    }
+    value = 3.0e9f;
+    EXPECT_EQ (nimbra::ParameterCache::loadInt (&value), std::numeric_limits<int>::max());
+    value = -3.0e9f;
+    EXPECT_EQ (nimbra::ParameterCache::loadInt (&value), std::numeric_limits<int>::min());
     value = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ (nimbra::ParameterCache::loadInt (&value), 0);
     EXPECT_EQ (nimbra::ParameterCache::loadFloat (&value), 0.0f);
