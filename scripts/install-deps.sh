@@ -12,6 +12,7 @@ packages=(
   libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth
+  lv2-dev sordi
   clang libclang-rt-14-dev
 )
 
