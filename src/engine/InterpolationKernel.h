@@ -3,6 +3,13 @@
 #include <array>
 #include <cstdint>
 
+// On x86-64 the kernel sum also has an AVX version, chosen at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #define NIMBRA_KERNEL_AVX 1
+#else
+ #define NIMBRA_KERNEL_AVX 0
+#endif
+
 namespace nimbra
 {
 
@@ -51,7 +58,13 @@ public:
         return differences.data() + static_cast<std::size_t> (index) * taps;
     }
 
+    // Whether the AVX version of the sum runs (same results, faster), and a
+    // way to compare it with the default version.
+    bool usesAvx() const noexcept { return useAvx; }
+    void useDefaultSum() noexcept { useAvx = false; }
+
 private:
+    bool useAvx = false;
     alignas (64) std::array<float, static_cast<std::size_t> (rows * taps)> table {};
     alignas (64) std::array<float, static_cast<std::size_t> (phases * taps)> differences {};
 };

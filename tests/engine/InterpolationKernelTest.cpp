@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace nimbra
@@ -125,3 +126,26 @@ TEST_F (InterpolationKernelTest, OutOfRangePhasesAreLimited)
 
 } // namespace
 } // namespace nimbra
+
+// The run-time choice of the vector version must not change the output.
+TEST (InterpolationKernelVersions, AvxAndDefaultSumsAreIdentical)
+{
+    const auto fast = std::make_unique<nimbra::InterpolationKernel>();
+    if (! fast->usesAvx())
+        GTEST_SKIP() << "no AVX on this machine";
+    const auto plain = std::make_unique<nimbra::InterpolationKernel>();
+    plain->useDefaultSum();
+
+    std::array<float, 64> window {};
+    std::uint32_t seed = 12345;
+    for (int trial = 0; trial < 2000; ++trial)
+    {
+        for (auto& x : window)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float> (seed >> 8) / 8388608.0f - 1.0f;
+        }
+        const double phase = (trial % 257) / 256.0 + (trial % 3) * 0.0011;
+        ASSERT_EQ (fast->interpolate (window.data(), phase), plain->interpolate (window.data(), phase)) << trial;
+    }
+}
