@@ -2,6 +2,7 @@
 // global allocation functions apply to this whole test program; they only
 // count, so other tests are unaffected.
 
+#include "AutomatedParameters.h"
 #include "EngineTestSupport.h"
 #include "HostParameters.h"
 
@@ -195,6 +196,43 @@ TEST (EngineAllocation, ParameterApplicationAllocatesNothing)
         note.rewind();
         block.midi = b % 100 == 0 ? &note : nullptr;
         block.resetRequested = b % 100 == 99;
+        runner.engine->processBlock (block);
+    }
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+}
+
+// Every host parameter moves on every block, across its whole range and a
+// little beyond, while a note sounds.
+TEST (EngineAllocation, AutomationOfEveryParameterAllocatesNothing)
+{
+    nimbra::test::HostParameters host;
+    EngineRunner runner (48000.0);
+    runner.engine->setParameterCache (&host.cache);
+    const auto& parameters = nimbra::test::automatedParameters();
+
+    std::vector<float> left (64), right (64);
+    float* channels[] = { left.data(), right.data() };
+    MidiList note;
+    note.noteOn (0, 60);
+
+    const long before = allocationCount.load();
+
+    for (int b = 0; b < 400; ++b)
+    {
+        for (std::size_t k = 0; k < parameters.size(); ++k)
+        {
+            const auto& p = parameters[k];
+            const float position = static_cast<float> ((b + 7 * static_cast<int> (k)) % 23) / 20.0f - 0.05f;
+            p.value (host.cache).store (p.minimum + (p.maximum - p.minimum) * position);
+        }
+
+        nimbra::EngineBlock block;
+        block.channels = channels;
+        block.numChannels = 2;
+        block.numSamples = 64;
+        note.rewind();
+        block.midi = b % 50 == 0 ? &note : nullptr;
         runner.engine->processBlock (block);
     }
 
