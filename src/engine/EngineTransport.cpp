@@ -104,7 +104,22 @@ void NimbraEngine::relocateStepClock() noexcept
         ++t;
 
     hostTick = t;
+
+    // Starting the step clock in the arpeggiator and sequencer modes releases
+    // both envelopes from their present level. A dead envelope has nothing to
+    // release (it would sit at level 0 in its release stage), but a voice in
+    // that state counts as sounding: the engine would wake, render silent
+    // blocks, start draining and queue the first step behind the drain's
+    // padding, 3.7 ms late at 48 kHz. Envelopes that were dead stay dead;
+    // the sound is the same, and the first step starts on its own sample.
+    auto& voice = part.voice();
+    const bool wasDead[2] = { voice.envelope (0).stage == ostra::kStageDead, voice.envelope (1).stage == ostra::kStageDead };
+
     part.Start (false);
+
+    for (int e = 0; e < 2; ++e)
+        if (wasDead[e])
+            voice.envelope (e).Kill();
 
     const auto ticks = static_cast<std::uint64_t> (d);
     if (t == 0)

@@ -295,6 +295,65 @@ TEST (HostTransportSync, AStepWakesTheDormantEngine)
     EXPECT_GT (peak, 0.01f);
 }
 
+// Starting or relocating the step clock releases the envelopes. From
+// silence there is nothing to release, and the step that the relocation
+// lines up must sound on its own sample like any note that wakes the engine:
+// the output is exactly 0 before it and already the interpolation of the
+// first rendered block on it.
+TEST (HostTransportSync, ARelocatedStepFromSilenceSoundsOnItsOwnSample)
+{
+    struct Case
+    {
+        const char* name;
+        bool startTogether;  // transport and chord start in the same block; else a jump while playing
+        double stepSample;   // where step 0 (transport start) or step 2 (the jump's target) lies
+        int stepOffset;      // the step's sample within the block
+    };
+
+    const Case cases[] = {
+        { "transport start with the chord", true, 0.0, 0 },
+        { "jump while asleep", false, 192000.0, 10 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TransportHost host;
+        host.host.set (&ParameterCache::seqMode, 1.0f);
+        host.host.set (&ParameterCache::arpGate, 0.0f);  // 96 ticks, two seconds per step
+        host.host.set (&ParameterCache::seqGate, 5.0f);
+
+        MidiList chord;
+        chord.noteOn (0, 60).noteOn (0, 64);
+
+        if (c.startTogether)
+        {
+            host.stop (512);
+            host.stop (512);
+        }
+        else
+        {
+            host.play (1000, &chord);
+            while (host.sample < 95000)
+                host.play (1000);
+        }
+        ASSERT_TRUE (host.engine->isDormant());
+
+        const auto blockStart = c.stepSample - c.stepOffset;
+        host.play (256, c.startTogether ? &chord : nullptr, blockStart - static_cast<double> (host.sample));
+
+        const auto& out = host.output();
+        for (int i = 0; i < c.stepOffset; ++i)
+            ASSERT_EQ (out[static_cast<std::size_t> (i)], 0.0f) << "sample " << i;
+        EXPECT_NE (out[static_cast<std::size_t> (c.stepOffset)], 0.0f);
+
+        float peak = 0.0f;
+        for (int i = c.stepOffset; i < c.stepOffset + 60; ++i)
+            peak = std::max (peak, std::abs (out[static_cast<std::size_t> (i)]));
+        EXPECT_GT (peak, 0.01f) << "the step sounds within its first control block";
+    }
+}
+
 TEST (HostTransportSync, FreeClockLeavesTheStepClockAlone)
 {
     TransportHost host;

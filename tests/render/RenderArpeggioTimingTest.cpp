@@ -16,14 +16,22 @@ namespace
 // rhythm pattern 0x7777 (three steps on, one off). Each step is a short
 // pluck, so every note starts from near silence.
 //
-// Stated latency: a step fires on the host sample nearest its grid position.
-// From silence the engine wakes on that sample; while a sound is still
-// playing, the step's first rendered sample reaches the output 10-58 samples
-// later at 48 kHz (the look-ahead of the internal-rate buffer). Onsets must
-// therefore lie between the grid sample and 58 samples after it, plus the few
-// samples the pluck takes to pass the detection threshold. The first step,
-// which also starts the transport and the sleeping engine, is measured to
-// pass the threshold about 3.8 ms after the start; it is held to 4 ms.
+// Latency. A step fires on the host sample nearest its grid position; what
+// follows depends on the state the step finds the engine in.
+//  - The first step starts the transport and the sleeping engine together.
+//    The step wakes the engine on its own sample, the rate converter starts
+//    afresh with its kernel centred on the note's first rendered sample, so
+//    the output departs from silence exactly on the grid sample.
+//  - Every later step finds the previous pluck's DC tail still playing: the
+//    ring holds the 64 zeros padded behind the last pluck (the tail begins
+//    when 64 are left and the read phase is 1-1.82), and the note's first
+//    rendered sample follows them. Waking from the tail keeps the ring, so
+//    the kernel centre (31 + phase after the step's consumption) reaches it
+//    (32 - phase) / 0.817 host samples later, phase 0-0.817: 38.2-39.2
+//    samples after the grid at 48 kHz.
+// Onsets (a tenth of the pluck's peak) add the pluck's own rise: the
+// amplifier ramps up over its first 40 internal samples and the free-running
+// oscillator may start near a zero crossing, which takes up to 16 samples.
 class ArpeggioHostSync : public ::testing::TestWithParam<int>
 {
 };
@@ -31,7 +39,7 @@ class ArpeggioHostSync : public ::testing::TestWithParam<int>
 TEST_P (ArpeggioHostSync, OnsetsLandOnTheSixteenthGrid)
 {
     constexpr double rate = 48000.0, bpm = 120.0;
-    constexpr int samplesPerStep = 6000, steps = 32, latency = 58, rise = 8, firstStepLatency = 192;
+    constexpr int samplesPerStep = 6000, steps = 32, tailLatency = 38, rise = 18;
     constexpr std::uint16_t pattern = 0x7777;
 
     NimbraAudioProcessor processor;
@@ -89,8 +97,16 @@ TEST_P (ArpeggioHostSync, OnsetsLandOnTheSixteenthGrid)
         int onset = juce::jmax (0, grid - 600);
         while (std::abs (audio.getSample (0, onset)) < 0.1f * after)
             ++onset;
-        EXPECT_GE (onset, grid) << "step " << step;
-        EXPECT_LE (onset, grid + (step == 0 ? firstStepLatency : latency + rise)) << "step " << step;
+        if (step == 0)
+        {
+            EXPECT_NE (audio.getSample (0, 0), 0.0f) << "the first step sounds on its own sample";
+            EXPECT_LE (onset, rise);
+        }
+        else
+        {
+            EXPECT_GE (onset, grid + tailLatency) << "step " << step;
+            EXPECT_LE (onset, grid + tailLatency + 2 + rise) << "step " << step;
+        }
     }
 }
 
