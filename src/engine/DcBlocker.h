@@ -25,10 +25,12 @@ public:
     // R for the host rate (rates of 1 Hz or less use 44100 Hz); clears the state.
     void setSampleRate (double hostRate) noexcept;
 
-    // One step. A non-finite input counts as 0; the result is always finite.
+    // One step. A non-finite input counts as 0, and so does one too small to
+    // matter (a subnormal input would stay in the state); the result is
+    // always finite.
     float process (float x) noexcept
     {
-        if (! std::isfinite (x))
+        if (! std::isfinite (x) || (x < 1.0e-30f && x > -1.0e-30f))
             x = 0.0f;
         return store (coefficient * previousOutput + (x - previousInput), x);
     }

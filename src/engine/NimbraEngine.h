@@ -122,6 +122,7 @@ public:
     std::uint64_t getTailSampleLimit() const noexcept { return tailSampleLimit; }
     double getHostSampleRate() const noexcept { return hostSampleRate; }
     float getDcCoefficient() const noexcept { return dcBlocker.getCoefficient(); }
+    const DcBlocker& getDcBlocker() const noexcept { return dcBlocker; }
     float getVcaPrevious() const noexcept { return vcaPrevious; }
     float getKeyTrackNote() const noexcept { return keyTrackNote; }
     std::int32_t getPendingMidiCount() const noexcept { return pendingMidiCount; }

@@ -52,10 +52,12 @@ double clampFinite (double value, double low, double high, double fallback) noex
     return std::min (high, std::max (low, value));
 }
 
+// Limits to -8 ... 8; non-finite values and values too small to matter
+// (which would be subnormal floats in a decaying tail) become 0.
 float toSampleRange (double value) noexcept
 {
     const auto f = static_cast<float> (value);
-    if (! std::isfinite (f))
+    if (! std::isfinite (f) || std::abs (f) < 1.0e-30f)
         return 0.0f;
     return std::min (8.0f, std::max (-8.0f, f));
 }
@@ -308,7 +310,9 @@ double NimbraFilter::commitNear (const Probe& probe, double commitInput) noexcep
 
 float NimbraFilter::process (float u) noexcept
 {
-    if (! std::isfinite (u))
+    // Non-finite inputs count as 0, and so do inputs too small to matter: a
+    // fading input would otherwise leave subnormal numbers in previousInput.
+    if (! std::isfinite (u) || std::abs (u) < 1.0e-30f)
         u = 0.0f;
     u = std::min (4.0f, std::max (-4.0f, u));
 
