@@ -2,8 +2,12 @@
 // automates parameters, changes programs, saves and restores states, edits
 // the sequence and switches the filter quality. Nothing processBlock does on
 // the audio thread may allocate, free or lock.
+//
+// NIMBRA_REALTIME_ROUNDS sets how many times every program is played
+// (default 1, about 40 s of audio).
 
 #include "AudioThreadMonitor.h"
+#include "EnvironmentNumber.h"
 #include "HostPlayHead.h"
 #include "RandomAutomation.h"
 #include "RandomMidi.h"
@@ -240,8 +244,10 @@ TEST (RealtimeSafety, AudioThreadNeverAllocatesFreesOrLocks)
     AudioThreadMonitor::reset();
     AudioThread audio (processor, 11);
 
-    for (int program = 0; program < processor.getNumPrograms(); ++program)
+    const int rounds = static_cast<int> (nimbra::test::environmentNumber ("NIMBRA_REALTIME_ROUNDS", 1.0));
+    for (int turn = 0; turn < rounds * processor.getNumPrograms(); ++turn)
     {
+        const int program = turn % processor.getNumPrograms();
         const auto name = processor.getProgramName (program);
 
         // The program as it is, with one held note.

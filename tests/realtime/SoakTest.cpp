@@ -6,10 +6,11 @@
 // channels; processBlock must never allocate, free or lock; and after
 // all-notes-off or all-sound-off the synth must fall silent and go dormant.
 //
-// NIMBRA_SOAK_SECONDS sets the seconds of audio to render (default 300),
+// NIMBRA_SOAK_SECONDS sets the seconds of audio to render (default 480),
 // NIMBRA_SOAK_SEED the seed (printed on every run).
 
 #include "AudioThreadMonitor.h"
+#include "EnvironmentNumber.h"
 #include "HostPlayHead.h"
 #include "RandomAutomation.h"
 #include "RandomMidi.h"
@@ -28,6 +29,7 @@
 namespace
 {
 using nimbra::test::AudioThreadMonitor;
+using nimbra::test::environmentNumber;
 
 constexpr int maxBlockSize = 8192;
 constexpr double standardRates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
@@ -37,21 +39,6 @@ constexpr double standardRates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0
 // block, at 980.4 blocks a second: 66.8 s) plus the DC blocker's tail (under
 // a second).
 constexpr double releaseLimitSeconds = 70.0;
-
-double environmentNumber (const char* name, double fallback)
-{
-    const char* text = std::getenv (name);
-    if (text == nullptr || *text == '\0')
-        return fallback;
-    char* end = nullptr;
-    const double value = std::strtod (text, &end);
-    if (end == text || *end != '\0' || ! std::isfinite (value) || value < 0.0)
-    {
-        ADD_FAILURE() << name << "=\"" << text << "\" is not a non-negative number";
-        return fallback;
-    }
-    return value;
-}
 
 // The largest output the chain can produce: the filter's output is limited to
 // -8 ... 8 and the amplifier, master and crossfade gains lie within 0 ... 1
@@ -276,7 +263,7 @@ private:
 
 TEST (Soak, RandomSessionStaysFiniteBoundedRealTimeSafeAndFallsSilent)
 {
-    const double seconds = environmentNumber ("NIMBRA_SOAK_SECONDS", 300.0);
+    const double seconds = environmentNumber ("NIMBRA_SOAK_SECONDS", 480.0);
     const auto seed = static_cast<std::uint32_t> (environmentNumber ("NIMBRA_SOAK_SEED", 20261216.0));
     std::printf ("[ settings ] NIMBRA_SOAK_SEED=%u NIMBRA_SOAK_SECONDS=%g\n", seed, seconds);
     std::fflush (stdout);
