@@ -1,7 +1,8 @@
 // Soak: the whole synthesizer under a long random session. Random MIDI,
-// automation of every parameter, program changes, filter quality switches,
-// sample rates from 22.05 to 192 kHz, block sizes from 1 to 8192 samples and
-// a play head that appears, disappears, plays, stops and jumps. Every output
+// automation of every parameter, program changes, state saves and restores,
+// filter quality switches, sample rates from 22.05 to 192 kHz, block sizes
+// from 1 to 8192 samples and a play head that appears, disappears, plays,
+// stops and jumps. Every output
 // sample must be finite, within the output bound and the same on both
 // channels; processBlock must never allocate, free or lock; and after
 // all-notes-off or all-sound-off the synth must fall silent and go dormant.
@@ -83,6 +84,11 @@ public:
             case 1:
             case 2: processor.setCurrentProgram (uniform (0, processor.getNumPrograms() - 1)); break;
             case 3: nimbra::test::automateAllParameters (processor, random); break;
+            case 4: processor.getStateInformation (savedState); break;
+            case 5:
+                if (savedState.getSize() > 0)
+                    processor.setStateInformation (savedState.getData(), static_cast<int> (savedState.getSize()));
+                break;
             default: break;
         }
         switchQuality();
@@ -253,6 +259,7 @@ private:
     nimbra::test::HostPlayHead playHead;
     juce::AudioBuffer<float> buffer { 2, maxBlockSize };
     juce::MidiBuffer events;
+    juce::MemoryBlock savedState;
     const float bound;
     double rate = 48000.0;
     std::int64_t blocks = 0;
