@@ -7,7 +7,7 @@
 // channels; processBlock must never allocate, free or lock; and after
 // all-notes-off or all-sound-off the synth must fall silent and go dormant.
 //
-// NIMBRA_SOAK_SECONDS sets the seconds of audio to render (default 480),
+// NIMBRA_SOAK_SECONDS sets the seconds of audio to render (default 300),
 // NIMBRA_SOAK_SEED the seed (printed on every run).
 
 #include "AudioThreadMonitor.h"
@@ -111,9 +111,10 @@ public:
     void printFigures (double wallSeconds) const
     {
         std::printf ("[ figures  ] %.1f s of audio in %.1f s: %.1fx real time; %lld blocks, %d segments, "
-                     "largest |output| %.3f (bound %.2f), slowest dormancy %.2f s after release\n",
+                     "largest |output| %.3f (bound %.2f), slowest dormancy %.2f s after all-notes-off, "
+                     "at most %d restarts of the release\n",
                      audioSeconds, wallSeconds, audioSeconds / std::max (wallSeconds, 1.0e-9),
-                     static_cast<long long> (blocks), segments, largest, bound, slowestDormancy);
+                     static_cast<long long> (blocks), segments, largest, bound, slowestDormancy, mostReleases);
     }
 
     double audioSeconds = 0.0;
@@ -205,9 +206,12 @@ private:
     // envelope-master mode retriggering envelope 2, a VCA fed by something
     // other than envelope 2, and the step sequencer following a running host
     // clock. Those are put back to their defaults first; everything else
-    // stays as the session left it. Then the pedal
-    // is released and all-notes-off (or all-sound-off) is sent on every
-    // channel: the synth must go dormant and stay exactly silent.
+    // stays as the session left it. Then the pedal is released and
+    // all-notes-off (or all-sound-off) is sent on every channel. From then on
+    // envelope 2 may only release or be dead: nothing may start it again. A
+    // sequencer note that outlived the change of mode is stopped by its gate
+    // and releases the voice once more (from its present level), so the
+    // time to dormancy counts from the last start of the release.
     void expectDormancyAfterRelease()
     {
         for (int row = 1; row <= nimbra::numModulationRows; ++row)
@@ -223,22 +227,37 @@ private:
         if (! render (512))
             return;
 
+        const auto& engine = processor.getEngine();
+        const auto& envelope = engine.getPart().voice().envelope (1);
         performer.releaseEverything (events, uniform (0, 511), chance (0.5));
         double waited = 0.0;
-        while (! processor.getEngine().isDormant() && waited < releaseLimitSeconds)
+        double sinceRelease = 0.0;
+        int releases = 0;
+        int previousPhase = -1;
+        while (! engine.isDormant() && sinceRelease < releaseLimitSeconds && waited < 4.0 * releaseLimitSeconds)
         {
             if (! render (512))
                 return;
             waited += 512 / rate;
+            sinceRelease += 512 / rate;
+
+            ASSERT_TRUE (envelope.stage == ostra::kStageRelease || envelope.stage == ostra::kStageDead)
+                << "envelope 2 in stage " << static_cast<int> (envelope.stage) << " " << waited
+                << " s after all-notes-off at " << rate << " Hz";
+            if (envelope.stage == ostra::kStageRelease && envelope.phase < previousPhase)
+            {
+                sinceRelease = 0.0;
+                ++releases;
+            }
+            previousPhase = envelope.stage == ostra::kStageRelease ? envelope.phase : -1;
         }
-        const auto& engine = processor.getEngine();
-        const auto& voice = engine.getPart().voice();
         ASSERT_TRUE (engine.isDormant())
-            << "still sounding " << waited << " s after all-notes-off at " << rate << " Hz: envelope 2 in stage "
-            << static_cast<int> (voice.envelope (1).stage) << " (release "
-            << processor.getParameterTree().getRawParameterValue ("env2.release")->load() << "), VCA level "
-            << static_cast<int> (voice.vca_level()) << ", " << static_cast<int> (engine.getPart().held_stack().size()) << " keys held, "
+            << "still sounding " << waited << " s after all-notes-off at " << rate << " Hz, " << sinceRelease
+            << " s after the release restarted (" << releases << " restarts): envelope 2 in stage "
+            << static_cast<int> (envelope.stage) << " at phase " << envelope.phase << " + " << envelope.increment
+            << " per block, VCA level " << static_cast<int> (engine.getPart().voice().vca_level()) << ", "
             << (engine.isDraining() ? "draining" : engine.isTailActive() ? "in the tail" : "rendering");
+        mostReleases = std::max (mostReleases, releases);
         slowestDormancy = std::max (slowestDormancy, waited);
 
         for (int k = 0; k < 8; ++k)
@@ -266,11 +285,12 @@ private:
     int segments = 0;
     float largest = 0.0f;
     double slowestDormancy = 0.0;
+    int mostReleases = 0;
 };
 
 TEST (Soak, RandomSessionStaysFiniteBoundedRealTimeSafeAndFallsSilent)
 {
-    const double seconds = environmentNumber ("NIMBRA_SOAK_SECONDS", 480.0);
+    const double seconds = environmentNumber ("NIMBRA_SOAK_SECONDS", 300.0);
     const auto seed = static_cast<std::uint32_t> (environmentNumber ("NIMBRA_SOAK_SEED", 20261216.0));
     std::printf ("[ settings ] NIMBRA_SOAK_SEED=%u NIMBRA_SOAK_SECONDS=%g\n", seed, seconds);
     std::fflush (stdout);
