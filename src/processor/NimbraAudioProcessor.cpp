@@ -128,6 +128,13 @@ void NimbraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (! prepared)
         return;
 
+    // A restored state is kept from a host's program replay only until audio
+    // runs again: hosts that restore a state while the plug-in is active (an
+    // LV2 host after every activation, any host loading a session) must be
+    // able to change programs afterwards.
+    if (restoredStateGuard.load (std::memory_order_relaxed))
+        restoredStateGuard.store (false, std::memory_order_relaxed);
+
     // Hands the host's MIDI buffer to the engine one message at a time.
     class HostMidiInput final : public nimbra::MidiInput
     {

@@ -83,7 +83,7 @@ private:
     bool prepared = false;
     bool engineInitialised = false;
     double hostBpm = 120.0;
-    bool restoredStateGuard = false;
+    std::atomic<bool> restoredStateGuard { false };
     juce::String userPresetName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimbraAudioProcessor)

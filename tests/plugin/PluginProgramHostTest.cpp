@@ -89,7 +89,10 @@ TEST_P (PluginProgramHostTest, SelectingAProgramSetsItsParameters)
         SCOPED_TRACE (name);
         auto plugin = load();
         ASSERT_NE (plugin, nullptr);
+        // Audio runs before a program is picked, as in a host (JUCE's LV2 host
+        // restores the plug-in's state after every activation).
         plugin->prepareToPlay (48000.0, 512);
+        settle (*plugin);
         const auto parameters = ourParameters (*plugin);
         const auto target = hostIndex (*plugin, name);
         ASSERT_GE (target, 0);
@@ -106,9 +109,8 @@ TEST_P (PluginProgramHostTest, SelectingAProgramSetsItsParameters)
         settle (*plugin);
         EXPECT_EQ (plugin->getCurrentProgram(), target);
         EXPECT_EQ (plugin->getProgramName (plugin->getCurrentProgram()), name);
-        if (! isVst3())
-            continue;
-        showHostWhatThePluginHolds (*plugin);
+        if (isVst3())
+            showHostWhatThePluginHolds (*plugin);
 
         for (size_t i = 0; i < parameters.size(); ++i)
         {
@@ -125,13 +127,6 @@ TEST_P (PluginProgramHostTest, SelectingAProgramSetsItsParameters)
             }
         }
     }
-
-    // Through JUCE's LV2 host the parameters keep showing their defaults
-    // after a preset is applied (not the program's values, nor program 0's
-    // right after loading), while a restored state shows correctly. Until
-    // that is understood the values are only checked through VST3.
-    if (! isVst3())
-        GTEST_SKIP() << "parameter values after an LV2 preset are not compared (host shows defaults)";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginProgramHostTest, nimbra::test::pluginFormats(),

@@ -84,6 +84,24 @@ TEST_F (ProgramsTest, RestoredStateGuardKeepsParametersUntilTheNextPrepare)
     EXPECT_EQ (plainValue (processor, "mix.noise"), 100.0f);
 }
 
+TEST_F (ProgramsTest, RestoredStateGuardEndsWithTheNextBlock)
+{
+    // As an LV2 host does after every activation: restore while prepared.
+    processor.prepareToPlay (48000.0, 64);
+    processor.setCurrentProgram (3);
+    const auto blob = saveState (processor);
+    processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    ASSERT_TRUE (processor.isRestoredStateGuardSet());
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_FALSE (processor.isRestoredStateGuardSet());
+
+    processor.setCurrentProgram (7);
+    EXPECT_EQ (plainValue (processor, "osc1.shape"), 23.0f);
+}
+
 TEST_F (ProgramsTest, LoadingResetsEverythingAndRequestsAnEngineReset)
 {
     setPlainValue (processor, "seq.tempo", 200);
