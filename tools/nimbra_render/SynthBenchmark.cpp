@@ -94,8 +94,10 @@ double timeIdleInstance (const BenchmarkSettings& settings)
     juce::MidiBuffer midi;
     const auto blocks = static_cast<juce::int64> (settings.idleSeconds * settings.sampleRate / settings.blockSize);
 
+    // One round takes only tens of milliseconds, so a single busy moment on
+    // the machine would decide the figure: the fastest of at least five counts.
     double best = 0.0;
-    for (int r = 0; r < juce::jmax (1, settings.repeats); ++r)
+    for (int r = 0; r < juce::jmax (5, settings.repeats); ++r)
     {
         const auto start = threadCpuSeconds();
         for (juce::int64 b = 0; b < blocks; ++b)

@@ -34,7 +34,7 @@ std::vector<ProgramTiming> timeFactoryPrograms (const Performance& phrase, const
                                                 const std::function<void (int, int)>& progress = {});
 
 // An instance with no notes and no play head: the engine sleeps and runs only
-// control blocks.
+// control blocks. The fastest of at least five rounds counts.
 double timeIdleInstance (const BenchmarkSettings& settings);
 
 double geometricMean (const std::vector<double>& values);
