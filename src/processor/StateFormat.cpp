@@ -80,9 +80,11 @@ bool isSupportedVersion (const juce::ValueTree& root)
 
 void prepareParameterChildren (juce::ValueTree& root, juce::AudioProcessor& processor)
 {
+    // JUCE's parameter tree binds any child whose id names a parameter,
+    // whatever the child's type, so every child with an id is cleaned.
     for (auto child : root)
     {
-        if (! child.hasType (paramType))
+        if (! child.hasProperty (idId))
             continue;
         if (const auto* value = child.getPropertyPointer (valueId))
             if (! std::isfinite (value->toString().getDoubleValue()))

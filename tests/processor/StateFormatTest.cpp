@@ -269,6 +269,26 @@ TEST_F (StateFormatTest, AbsurdParameterValuesAreClampedAndNeverNonFinite)
     EXPECT_EQ (plainValue (processor, "osc1.range"), 48.0f);
 }
 
+// The parameter tree takes a parameter's value from any child element with
+// its id, not only from PARAM elements; a non-finite value there must not
+// reach the parameters or the saved state either.
+TEST_F (StateFormatTest, NonFiniteValuesInChildrenOfAnyTypeAreReplaced)
+{
+    restoreXml (processor, "<NIMBRA_STATE>"
+                           "<OTHER id=\"master.level\" value=\"nan\"/>"
+                           "<PARAMETER id=\"filter_cutoff\" value=\"-inf\"/></NIMBRA_STATE>");
+    for (const auto& [id, value] : allValues (processor))
+        EXPECT_TRUE (std::isfinite (value)) << id;
+
+    const auto saved = xmlOf (saveState (processor));
+    ASSERT_NE (saved, nullptr);
+    for (auto* child : saved->getChildIterator())
+        if (child->hasAttribute ("value"))
+            EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value")))
+                << child->getTagName() << " " << child->getStringAttribute ("id") << " = "
+                << child->getStringAttribute ("value");
+}
+
 TEST_F (StateFormatTest, SequenceDefaultsAndClamps)
 {
     struct Case
