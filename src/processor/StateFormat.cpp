@@ -23,6 +23,25 @@ std::uint8_t readClamped (const juce::ValueTree& tree, const juce::Identifier& n
 {
     return static_cast<std::uint8_t> (juce::jlimit (lo, hi, readInt (tree, name, defaultValue)));
 }
+
+// XML forbids an element to repeat an attribute, but JUCE's reader keeps both
+// copies; its value tree then reads one and saves the other, so a restored
+// state would not restore to itself.
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    juce::StringArray names;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        names.add (element.getAttributeName (i));
+    names.sort (false);
+    for (int i = 1; i < names.size(); ++i)
+        if (names[i] == names[i - 1])
+            return true;
+
+    for (auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+    return false;
+}
 } // namespace
 
 int readInt (const juce::ValueTree& tree, const juce::Identifier& name, int defaultValue)
@@ -137,7 +156,7 @@ juce::ValueTree parseStateBlob (const void* data, int sizeInBytes)
     }
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr)
+    if (xml == nullptr || repeatsAnAttribute (*xml))
         return {};
 
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -140,6 +140,9 @@ TEST_F (StateFormatTest, RejectedBlobsChangeNothing)
         blobFromXml ("<NIMBRA_STATE stateVersion=\"0\"><PARAM id=\"seq.tempo\" value=\"60\"/></NIMBRA_STATE>"),
         blobFromXml ("<NIMBRA_STATE stateVersion=\"4\"><PARAM id=\"seq.tempo\" value=\"60\"/></NIMBRA_STATE>"),
         blobFromXml ("<NIMBRA_STATE stateVersion=\"three\"/>"),
+        // An attribute given twice, which XML forbids.
+        blobFromXml ("<NIMBRA_STATE stateVersion=\"3\"><PARAM id=\"seq.tempo\" value=\"60\" value=\"90\"/></NIMBRA_STATE>"),
+        blobFromXml ("<NIMBRA_STATE stateVersion=\"3\" stateVersion=\"3\"/>"),
     };
 
     for (std::size_t i = 0; i < std::size (blobs); ++i)
