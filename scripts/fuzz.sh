@@ -43,6 +43,10 @@ done
 core_only=ON
 [ "$needs_juce" -eq 1 ] && core_only=OFF
 
+# Lets ccache reuse objects between clones in different folders.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 generator=()
 command -v ninja > /dev/null && generator=(-G Ninja)
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -54,6 +58,8 @@ fi
 cmake --build "$build" --target "${build_targets[@]}" -j "${NIMBRA_JOBS:-2}"
 
 mkdir -p "$build/fuzz-artifacts"
+# Undefined-behaviour reports in the logs come with their call stack.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 failed=()
 summary=()
 for t in $targets; do

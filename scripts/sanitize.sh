@@ -89,8 +89,9 @@ run_asan() {
   echo "building: $(echo $targets)"
   # shellcheck disable=SC2086
   cmake --build "$asan_build/full" -j "$jobs" --target $targets
-  # Executables that were not built register a "<name>_NOT_BUILT" test.
-  run_ctest "$asan_build/full" -j 2 -E '_NOT_BUILT$'
+  # Executables that were not built register a "<name>_NOT_BUILT" test; the
+  # checks of the plug-in bundles (not built here) start with "Plugin".
+  run_ctest "$asan_build/full" -j 2 -E '_NOT_BUILT$|^Plugin'
 }
 
 run_tsan() {
