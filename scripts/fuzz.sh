@@ -4,8 +4,8 @@
 #
 #   scripts/fuzz.sh [seconds-per-target]      (default 60)
 #
-# NIMBRA_FUZZ_TARGETS  space-separated subset of: engine cutoff_text state_blob user_preset
-#                      (default: all four)
+# NIMBRA_FUZZ_TARGETS  space-separated subset of: engine cutoff_text state_blob user_preset processor
+#                      (default: all five)
 # NIMBRA_FUZZ_BUILD_DIR  build directory (default: <repo>/build-fuzz)
 # NIMBRA_FUZZ_SEED     libFuzzer's random seed (default: a new one each run);
 #                      CI fixes it so that its runs explore the same inputs
@@ -18,7 +18,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${NIMBRA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
-targets="${NIMBRA_FUZZ_TARGETS:-engine cutoff_text state_blob user_preset}"
+targets="${NIMBRA_FUZZ_TARGETS:-engine cutoff_text state_blob user_preset processor}"
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "usage: $0 [seconds-per-target]" >&2
@@ -35,7 +35,7 @@ build_targets=()
 for t in $targets; do
   case "$t" in
     engine) ;;
-    cutoff_text|state_blob|user_preset) needs_juce=1 ;;
+    cutoff_text|state_blob|user_preset|processor) needs_juce=1 ;;
     *) echo "fuzz: unknown target '$t'" >&2; exit 2 ;;
   esac
   build_targets+=("nimbra_fuzz_$t")
