@@ -16,6 +16,18 @@ juce::MemoryBlock blobFromXml (const juce::String& xmlText)
     return block;
 }
 
+// Any text, even one that is not XML, in the state envelope.
+juce::MemoryBlock blobFromText (const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return block;
+}
+
 void restore (NimbraAudioProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
@@ -125,14 +137,7 @@ TEST_F (StateFormatTest, RejectedBlobsChangeNothing)
     hugeLength.setSize (hugeLength.getSize() / 2); // and cut off the document's end
     const juce::String plainXml = "<NIMBRA_STATE stateVersion=\"3\"><PARAM id=\"seq.tempo\" value=\"60\"/></NIMBRA_STATE>";
     juce::MemoryBlock notEnveloped (plainXml.toRawUTF8(), plainXml.getNumBytesAsUTF8());
-    juce::MemoryBlock notXml;
-    {
-        juce::MemoryOutputStream out (notXml, false);
-        out.writeInt (0x21324356);
-        out.writeInt (12);
-        out.write ("not xml at all", 12);
-        out.writeByte (0);
-    }
+    const auto notXml = blobFromText ("not xml at a");
 
     const juce::MemoryBlock blobs[] = {
         juce::MemoryBlock(), truncated, wrongMagic, zeroLength, hugeLength, notEnveloped, notXml,
@@ -177,14 +182,7 @@ TEST_F (StateFormatTest, MalformedUtf8RejectsTheWholeDocument)
 
     for (std::size_t i = 0; i < std::size (texts); ++i)
     {
-        juce::MemoryBlock blob;
-        {
-            juce::MemoryOutputStream out (blob, false);
-            out.writeInt (0x21324356);
-            out.writeInt (static_cast<int> (texts[i].size()));
-            out.write (texts[i].data(), texts[i].size());
-            out.writeByte (0);
-        }
+        const auto blob = blobFromText (texts[i]);
         restore (processor, blob);
         EXPECT_EQ (saveState (processor), before) << "text " << i;
         EXPECT_FALSE (processor.isEngineResetPending()) << "text " << i;
@@ -208,14 +206,7 @@ TEST_F (StateFormatTest, ProcessingInstructionsInsideTheDocumentRejectIt)
 
     for (std::size_t i = 0; i < std::size (texts); ++i)
     {
-        juce::MemoryBlock blob;
-        {
-            juce::MemoryOutputStream out (blob, false);
-            out.writeInt (0x21324356);
-            out.writeInt (static_cast<int> (texts[i].size()));
-            out.write (texts[i].data(), texts[i].size());
-            out.writeByte (0);
-        }
+        const auto blob = blobFromText (texts[i]);
         restore (processor, blob);
         EXPECT_EQ (saveState (processor), before) << "text " << i;
         EXPECT_FALSE (nimbra::UserPresets::isAcceptableFile (blob)) << "text " << i;
@@ -286,10 +277,14 @@ TEST_F (StateFormatTest, NonFiniteValuesInChildrenOfAnyTypeAreReplaced)
     const auto saved = xmlOf (saveState (processor));
     ASSERT_NE (saved, nullptr);
     for (auto* child : saved->getChildIterator())
+    {
         if (child->hasAttribute ("value"))
+        {
             EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value")))
                 << child->getTagName() << " " << child->getStringAttribute ("id") << " = "
                 << child->getStringAttribute ("value");
+        }
+    }
 }
 
 TEST_F (StateFormatTest, SequenceDefaultsAndClamps)
