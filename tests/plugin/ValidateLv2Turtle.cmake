@@ -1,7 +1,7 @@
 # Validates the Turtle files of the built LV2 bundle with sord_validate against
-# the LV2 specifications installed on the system (Debian's lv2-dev).
+# the LV2 vocabularies installed on the system (Debian's lv2-dev).
 #
-#   cmake -DSORD_VALIDATE=<program> -DBUNDLE=<Nimbra.lv2> -DLV2_SPEC_DIR=<dir>
+#   cmake -DSORD_VALIDATE=<program> -DBUNDLE=<Nimbra.lv2> -DLV2_SCHEMA_DIR=<dir>
 #         -DPLUGIN_URI=<uri> -DWORK_DIR=<scratch dir> -P ValidateLv2Turtle.cmake
 #
 # Fails on every error sord_validate reports (syntax errors, undefined
@@ -9,7 +9,7 @@
 # few listed below, which concern statements JUCE writes verbatim into every
 # LV2 bundle and which no host depends on.
 
-foreach(var SORD_VALIDATE BUNDLE LV2_SPEC_DIR PLUGIN_URI WORK_DIR)
+foreach(var SORD_VALIDATE BUNDLE LV2_SCHEMA_DIR PLUGIN_URI WORK_DIR)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -18,8 +18,8 @@ endforeach()
 if(NOT EXISTS "${SORD_VALIDATE}")
   message(FATAL_ERROR "sord_validate not found (Debian package sordi); run scripts/install-deps.sh")
 endif()
-if(NOT EXISTS "${LV2_SPEC_DIR}/core.lv2/lv2core.ttl")
-  message(FATAL_ERROR "no LV2 specifications in '${LV2_SPEC_DIR}' (Debian package lv2-dev); run scripts/install-deps.sh")
+if(NOT EXISTS "${LV2_SCHEMA_DIR}/core.lv2/lv2core.ttl")
+  message(FATAL_ERROR "no LV2 vocabularies in '${LV2_SCHEMA_DIR}' (Debian package lv2-dev); run scripts/install-deps.sh")
 endif()
 
 file(GLOB bundle_files "${BUNDLE}/*.ttl")
@@ -29,19 +29,19 @@ foreach(required manifest.ttl dsp.ttl)
   endif()
 endforeach()
 
-# The vocabularies: every bundle beside core.lv2 whose manifest describes a
-# specification or an ontology. Plug-in bundles installed there are left out,
-# so that their faults are not reported as ours.
+# The vocabularies: every bundle beside core.lv2 whose manifest declares no
+# plug-in. Plug-in bundles installed there are left out, so that their faults
+# are not reported as ours.
 set(schema_files)
-file(GLOB spec_bundles LIST_DIRECTORIES true "${LV2_SPEC_DIR}/*.lv2")
-foreach(spec_bundle ${spec_bundles})
-  if(NOT EXISTS "${spec_bundle}/manifest.ttl")
+file(GLOB vocabulary_bundles LIST_DIRECTORIES true "${LV2_SCHEMA_DIR}/*.lv2")
+foreach(vocabulary_bundle ${vocabulary_bundles})
+  if(NOT EXISTS "${vocabulary_bundle}/manifest.ttl")
     continue()
   endif()
-  file(READ "${spec_bundle}/manifest.ttl" manifest)
-  if(manifest MATCHES "lv2:Specification|owl:Ontology")
-    file(GLOB spec_files "${spec_bundle}/*.ttl")
-    list(APPEND schema_files ${spec_files})
+  file(READ "${vocabulary_bundle}/manifest.ttl" manifest)
+  if(NOT manifest MATCHES "lv2:Plugin")
+    file(GLOB vocabulary_files "${vocabulary_bundle}/*.ttl")
+    list(APPEND schema_files ${vocabulary_files})
   endif()
 endforeach()
 
