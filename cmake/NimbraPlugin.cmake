@@ -1,6 +1,5 @@
-# The plug-in (Standalone, VST3, LV2) and its shared code, built with JUCE.
-
-find_package(JUCE CONFIG REQUIRED)
+# The plug-in (Standalone, VST3, LV2): the entry point that ties the processor
+# to its editor, wrapped by JUCE for each format.
 
 set(NIMBRA_LV2_URI "https://corvanta.example/plugins/nimbra")
 
@@ -22,38 +21,11 @@ juce_add_plugin(Nimbra
   FORMATS Standalone VST3 LV2
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
-file(GLOB_RECURSE NIMBRA_PROCESSOR_SOURCES CONFIGURE_DEPENDS
-  "${CMAKE_CURRENT_SOURCE_DIR}/src/processor/*.cpp")
-list(REMOVE_ITEM NIMBRA_PROCESSOR_SOURCES ${NIMBRA_STATE_SOURCES})
-file(GLOB_RECURSE NIMBRA_UI_SOURCES CONFIGURE_DEPENDS
-  "${CMAKE_CURRENT_SOURCE_DIR}/src/ui/*.cpp")
+file(GLOB_RECURSE NIMBRA_PLUGIN_SOURCES CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/plugin/*.cpp")
+target_sources(Nimbra PRIVATE ${NIMBRA_PLUGIN_SOURCES})
+nimbra_own_sources(${NIMBRA_PLUGIN_SOURCES})
 
-target_sources(Nimbra PRIVATE ${NIMBRA_PROCESSOR_SOURCES} ${NIMBRA_UI_SOURCES})
-nimbra_own_sources(${NIMBRA_PROCESSOR_SOURCES} ${NIMBRA_UI_SOURCES})
-target_include_directories(Nimbra PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src")
-
-target_compile_definitions(Nimbra
-  PUBLIC
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_JACK=1
-    JUCE_ALSA=1
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
-    JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    JucePlugin_LV2URI="${NIMBRA_LV2_URI}")
-
-target_link_libraries(Nimbra
-  PRIVATE
-    juce::juce_audio_utils
-    juce::juce_audio_processors
-    juce::juce_audio_devices
-    juce::juce_gui_extra
-  PUBLIC
-    nimbra_engine
-    juce::juce_recommended_config_flags
-    juce::juce_recommended_lto_flags)
+# Debian's JUCE ignores LV2URI, so the wrapper gets it by hand.
+target_compile_definitions(Nimbra PUBLIC JucePlugin_LV2URI="${NIMBRA_LV2_URI}")
+target_link_libraries(Nimbra PUBLIC nimbra_ui)

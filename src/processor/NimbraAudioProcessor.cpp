@@ -207,6 +207,8 @@ bool NimbraAudioProcessor::acceptsMidi() const { return true; }
 bool NimbraAudioProcessor::producesMidi() const { return false; }
 bool NimbraAudioProcessor::hasEditor() const { return true; }
 
+// The plug-in's own processor (src/plugin) opens the designed editor; a bare
+// processor, as the tools and tests create it, offers JUCE's generic one.
 juce::AudioProcessorEditor* NimbraAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
@@ -292,8 +294,3 @@ void NimbraAudioProcessor::parameterChanged (const juce::String& parameterID, fl
         sequenceState.storeArpPatternDirect (arpPatternFromValue (newValue));
 }
 
-// The plug-in entry point.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new NimbraAudioProcessor();
-}

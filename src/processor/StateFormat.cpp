@@ -1,7 +1,6 @@
 #include "processor/StateFormat.h"
 
-#include <cstring>
-#include <string_view>
+#include "processor/XmlTextGuard.h"
 
 #include <cmath>
 
@@ -128,32 +127,11 @@ juce::ValueTree parseStateBlob (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes < 9)
         return {};
 
-    // JUCE's XML reader runs past the end of a text holding malformed UTF-8
-    // (a lead byte announcing more continuation bytes than follow), so such a
-    // document is rejected like any other unparsable one.
     const auto* bytes = static_cast<const char*> (data);
     const auto textLength = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
     if (textLength > 0
-        && ! juce::CharPointer_UTF8::isValidString (bytes + 8, juce::jmin (sizeInBytes - 8, textLength)))
+        && ! isSafeForXmlReader (bytes + 8, static_cast<std::size_t> (juce::jmin (sizeInBytes - 8, textLength))))
         return {};
-
-    // It also never finishes on a processing instruction followed by text
-    // inside an element ("<A><?x?>b</A>"). The writer emits only the leading
-    // declaration, so a document with any further "<?" is rejected.
-    if (textLength > 0)
-    {
-        const auto available = static_cast<std::size_t> (juce::jmin (sizeInBytes - 8, textLength));
-        const std::string_view text (bytes + 8, ::strnlen (bytes + 8, available));
-        std::size_t from = 0;
-        const auto first = text.find ("<?");
-        if (first != std::string_view::npos && first == text.find_first_not_of (" \t\r\n"))
-        {
-            const auto close = text.find ("?>", first + 2);
-            from = close == std::string_view::npos ? text.size() : close + 2;
-        }
-        if (text.find ("<?", from) != std::string_view::npos)
-            return {};
-    }
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || repeatsAnAttribute (*xml))
