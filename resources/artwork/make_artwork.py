@@ -17,10 +17,11 @@ exact colour match:
 The neon drawings and the two backdrops are painted in their final colours
 and may use gradients and opacity.
 
-Only elements that JUCE's SVG reader draws are used: svg, g, path, rect,
-circle, line, polygon, linearGradient and radialGradient, with presentation
-attributes. Gradients use absolute user-space coordinates and are never put
-on transformed elements.
+Only elements that JUCE's SVG reader draws are used (path, rect, circle,
+g, linearGradient and radialGradient) with presentation attributes, no
+transforms, and gradients in absolute user-space coordinates. Each drawing
+starts with an unpainted frame of its full size, because JUCE fits a
+drawing by the bounds of its content rather than by its view box.
 
     python3 resources/artwork/make_artwork.py            # rewrite the SVGs
     python3 resources/artwork/make_artwork.py --check    # verify the rules
@@ -31,7 +32,6 @@ on transformed elements.
 import argparse
 import math
 import os
-import random
 import re
 import shutil
 import subprocess
@@ -855,7 +855,7 @@ def wave_icon(kind, cx, cy, w, h):
 BRAID_SIZE = (7.35027, 400.274)
 
 
-def cord_lenses(cx, y_top, count, amplitude, pitch, thick, thin, trim=0.06, lean=1):
+def cord_lenses(cx, y_top, count, amplitude, pitch, thick, thin, trim=0.06):
     """`count` slanted lenses of a twisted cord starting at y_top, each
     `pitch` tall; the lenses alternate between the two plies."""
     plies = ([], [])
@@ -865,8 +865,8 @@ def cord_lenses(cx, y_top, count, amplitude, pitch, thick, thin, trim=0.06, lean
         for i in range(steps + 1):
             t = trim + (1 - 2 * trim) * i / steps
             y = y_top + (j + t) * pitch
-            x = cx - lean * amplitude * math.cos(math.pi * t)
-            dxdy = lean * amplitude * math.pi / pitch * math.sin(math.pi * t)
+            x = cx - amplitude * math.cos(math.pi * t)
+            dxdy = amplitude * math.pi / pitch * math.sin(math.pi * t)
             norm = math.hypot(1.0, dxdy)
             hw = thin + (thick - thin) * max(0.0, math.sin(math.pi * t)) ** 1.3
             nx, ny = 1.0 / norm, -dxdy / norm
@@ -899,18 +899,6 @@ def braid_parts(amplitude=2.2, pitch=4.2, thick=1.3, thin=0.2):
     jewel = [diamond(cx, jewel_y, 2.9, 5.0)]
     jewel_inner = [diamond(cx, jewel_y, 1.15, 2.1)]
     return plies, finials, stems, jewel, jewel_inner
-
-
-def braid():
-    svg = Svg("braid", *BRAID_SIZE)
-    plies, finials, stems, jewel, inner = braid_parts()
-    svg.add("path", d=path_d(stems), fill=DARK_GOLD)
-    svg.add("path", d=path_d(plies[1]), fill=DARK_GOLD)
-    svg.add("path", d=path_d(plies[0]), fill=GOLD)
-    svg.add("path", d=path_d(finials), fill=GOLD)
-    svg.add("path", d=path_d(jewel), fill=GOLD)
-    svg.add("path", d=path_d(inner), fill=RED)
-    return svg
 
 
 def braid():
@@ -1131,31 +1119,32 @@ def pcb_parts():
         trace([(right, y), (right - 3.2, y + 3.2), (right - 3.2, y + 5.4)])
         via(right - 3.2, y + 6.6, 1.05)
     chips = []
-    for (y0, y1), pins in ((chip_a, 6), (chip_b, 8)):
-        body = (cx - 3.4, y0, 6.8, y1 - y0)
-        chips.append(body)
+
+    def chip(y0, y1, pins, links, mirrored):
+        """A chip body with pins on both sides; `links` are (pin, side)
+        pairs whose pins are wired out to the outer traces."""
+        bodies = [(cx - 3.4, y0, 6.8, y1 - y0)]
+        if mirrored:
+            bodies.append((cx - 3.4, h - y1, 6.8, y1 - y0))
+        chips.extend(bodies)
         pitch = (y1 - y0 - 4.0) / (pins - 1)
         for i in range(pins):
             y = y0 + 2.0 + i * pitch
-            for sx in (-1, 1):
-                xa = cx + sx * 3.4
-                xb = cx + sx * 5.6
-                a, b = sorted((xa, xb))
-                if (y0, y1) == chip_b:
-                    pads.append(box(a, y - 0.5, b, y + 0.5))
-                else:
+            for a, b in ((cx - 5.6, cx - 3.4), (cx + 3.4, cx + 5.6)):
+                if mirrored:
                     pad(a, y - 0.5, b, y + 0.5)
-        if (y0, y1) == chip_a:
-            for i, sx in ((1, -1), (4, 1)):
-                y = y0 + 2.0 + i * pitch
-                lane_out = out_l if sx < 0 else out_r
-                trace([(cx + sx * 5.6, y), (lane_out, y)])
-        else:
-            for i, sx in ((1, -1), (6, 1), (3, 1)):
-                y = y0 + 2.0 + i * pitch
-                lane_out = out_l if sx < 0 else out_r
-                pts = [(cx + sx * 5.6, y), (lane_out, y)]
+                else:
+                    pads.append(box(a, y - 0.5, b, y + 0.5))
+        for i, side in links:
+            y = y0 + 2.0 + i * pitch
+            pts = [(cx + side * 5.6, y), (out_l if side < 0 else out_r, y)]
+            if mirrored:
+                trace(pts)
+            else:
                 traces.append(pts)
+
+    chip(chip_a[0], chip_a[1], 6, ((1, -1), (4, 1)), True)
+    chip(chip_b[0], chip_b[1], 8, ((1, -1), (3, 1), (6, 1)), False)
     mark = disc(cx - 1.8, chip_b[0] + 1.8, 0.55)
     return traces, vias, pads, chips, outlines, mark
 
@@ -1164,12 +1153,11 @@ def pcb_trace_separator():
     w, h = PCB_SIZE
     svg = Svg("pcb_trace_separator", w, h)
     traces, vias, pads, chips, outlines, mark = pcb_parts()
-    mirrored_chip = [(x, h - y - ch, cw, ch) for x, y, cw, ch in chips[:1]]
     d = "".join(fmt_poly(pts) for pts in traces)
     svg.body.append(stroked(d, WHITE, 0.9, stroke_linejoin="round", stroke_linecap="round"))
     svg.body.append(stroked("".join(circle_d(x, y, r) for x, y, r in vias), WHITE, 0.7))
     svg.body.append(stroked("".join(rounded_rect_d(x, y, cw, ch, 0.8)
-                                    for x, y, cw, ch in chips + mirrored_chip), WHITE, 0.6))
+                                    for x, y, cw, ch in chips), WHITE, 0.6))
     svg.body.append(stroked("".join(rounded_rect_d(x, y, cw, ch, 0.5)
                                     for x, y, cw, ch in outlines), WHITE, 0.3))
     svg.add("path", d=path_d(pads + mark), fill=WHITE)
@@ -1619,7 +1607,7 @@ def preview_panel(texts, skin, decoration=False):
         out.append(preview_label(t, bx + 12, 81, p["textPrimary"], 12))
     out.append(embed(texts, slots["lockup"], skin, 433.34, 146.59, 246.674, 44.282, fit=False))
 
-    def plate(px, py, pw, title, line_x0, line_x1, cy):
+    def plate(px, pw, title, line_x0, line_x1, cy):
         lw = max(8 * len(title) + 20, 64)
         lx = px + (pw - lw) / 2
         res = [element("rect", dict(x=line_x0, y=cy - 1.25, width=lx - 7 - line_x0, height=2.5,
@@ -1634,11 +1622,11 @@ def preview_panel(texts, skin, decoration=False):
                ("FILTER", 769, 22, 318, 132, "", 0), ("ENV 1", 769, 260, 318, 243, "ENV 2", 117),
                ("LFO 1", 26, 209, 318, 298, "LFO 2", 136), ("GLOBAL", 769, 157, 318, 100, "", 0)]
     for title, mx, my, mw, mh, second, split in modules:
-        out += plate(mx, my, mw, title, mx, mx + mw, my + 11)
+        out += plate(mx, mw, title, mx, mx + mw, my + 11)
         if second:
-            out += plate(mx, my, mw, second, mx, mx + mw, my + split)
+            out += plate(mx, mw, second, mx, mx + mw, my + split)
     for title, oy in (("OSC 1", 27), ("OSC 2", 117)):
-        out += plate(31, oy, 308, title, 31, 339, oy + 11)
+        out += plate(31, 308, title, 31, 339, oy + 11)
 
     def knob(kx, ky, kw, kh, caption, large=False):
         res = [preview_label(caption, kx + kw / 2, ky + 10, p["textPrimary"] if large else p["textMuted"])]
