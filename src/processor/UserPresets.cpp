@@ -18,6 +18,16 @@ bool holdsExactly (const juce::File& file, const juce::MemoryBlock& data)
     return file.getSize() == static_cast<juce::int64> (data.getSize()) && file.loadFileAsData (content)
            && content == data;
 }
+
+// The temporary file of a save, next to the target: hidden, and with an
+// extension the list never takes, so that one left behind by a crash does
+// not show up as a preset.
+juce::File temporaryFileFor (const juce::File& target)
+{
+    const auto prefix = "." + target.getFileNameWithoutExtension() + "-"
+                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    return target.getParentDirectory().getNonexistentChildFile (prefix, ".partial", false);
+}
 } // namespace
 
 juce::File defaultDirectory()
@@ -129,7 +139,7 @@ juce::String save (NimbraAudioProcessor& processor, const juce::File& directory,
     // Written next to the target, read back, synced to the disk and only then
     // moved over the target: the target is the old file or the whole new one,
     // never a partial one. The temporary file goes in any case.
-    juce::TemporaryFile temporary (target);
+    juce::TemporaryFile temporary (target, temporaryFileFor (target));
     const auto& file = temporary.getFile();
     const bool written = writer.writeNewFile (file, blob) && holdsExactly (file, blob) && writer.sync (file)
                          && writer.moveOver (file, target);

@@ -339,3 +339,19 @@ TEST_F (UserPresetsTest, ASaveWritesSyncsThenMovesTheWholeFile)
         EXPECT_EQ (directory.findChildFiles (juce::File::findFiles, false).size(), 1);
     }
 }
+
+// A save cut off by a crash leaves its temporary file behind. It is hidden
+// and has another extension, so the list never shows it as a preset.
+TEST_F (UserPresetsTest, LeftoverTemporaryFilesAreNotListed)
+{
+    ScriptedWriter writer (ScriptedWriter::Fault::none);
+    ASSERT_EQ (UP::save (processor, directory, "Lead", false, writer), "");
+    const auto temporary = writer.temporary;
+    EXPECT_EQ (temporary.getParentDirectory(), directory);
+    EXPECT_TRUE (temporary.isHidden()) << temporary.getFileName();
+
+    // As a crash between the write and the move would have left it.
+    const auto blob = saveState (processor);
+    ASSERT_TRUE (temporary.replaceWithData (blob.getData(), blob.getSize()));
+    EXPECT_EQ (userNames (UP::buildList (processor, directory)), std::vector<juce::String> { "Lead" });
+}
