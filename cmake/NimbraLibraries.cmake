@@ -18,7 +18,7 @@ nimbra_own_sources(${NIMBRA_VOICE_SOURCES})
 
 # Records shared between the processor and the engine across threads.
 set(NIMBRA_STATE_SOURCES
-  "${CMAKE_CURRENT_SOURCE_DIR}/src/processor/SequenceState.cpp")
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/state/SequenceState.cpp")
 add_library(nimbra_state STATIC ${NIMBRA_STATE_SOURCES})
 target_include_directories(nimbra_state PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src")
 nimbra_own_sources(${NIMBRA_STATE_SOURCES})

@@ -2,8 +2,8 @@
 
 #include "engine/NimbraEngine.h"
 
-#include "processor/ParameterCache.h"
-#include "processor/SequenceState.h"
+#include "state/ParameterCache.h"
+#include "state/SequenceState.h"
 
 #include <algorithm>
 #include <cmath>

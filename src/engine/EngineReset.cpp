@@ -15,11 +15,16 @@ void NimbraEngine::reset() noexcept
 
     // The initial patch, sequence and system settings, empty note stacks,
     // the LFOs' initial flags, the clock at 120 BPM, the user wavetable and
-    // the voice's initial sources.
+    // the voice's initial sources. No parameter number is selected afterwards;
+    // the high bits that MIDI has sent for the next number and value stay.
+    const auto nrpnHighBit = part.nrpn_high_bit();
+    const auto dataEntryHighBit = part.data_entry_high_bit();
     part.Init();
     part.UpdateLfoRate (0);
     part.UpdateLfoRate (1);
     part.set_nrpn_number (255);
+    part.set_nrpn_high_bit (nrpnHighBit);
+    part.set_data_entry_high_bit (dataEntryHighBit);
 
     // A warm-up block on the initial patch; its audio is discarded with the
     // resampler reset below.

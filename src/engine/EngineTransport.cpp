@@ -41,7 +41,9 @@ void NimbraEngine::syncTransport (const HostTransport& transport, std::int32_t n
     ppqPerSample = validHostTempo (transport.bpm) / (60.0 * hostSampleRate);
     transportPlaying = transport.playing;
 
-    const bool hasPosition = transport.hasPpqPosition && std::isfinite (transport.ppqPosition) && transport.ppqPosition >= 0.0;
+    // A position the engine cannot follow sample by sample counts as missing.
+    const bool hasPosition = transport.hasPpqPosition && std::isfinite (transport.ppqPosition)
+                             && transport.ppqPosition >= 0.0 && transport.ppqPosition <= maxHostPpqPosition;
     bool jump = false;
 
     if (hasPosition)
@@ -156,6 +158,7 @@ void NimbraEngine::fireHostTicks (std::int32_t sampleIndex) noexcept
     {
         part.Clock (false);
         ++hostTick;
+        ++hostTicksFired;
     }
 
     updateDormantWakeState();

@@ -24,6 +24,16 @@ inline double validHostTempo (double bpm) noexcept
     return (bpm >= 20.0 && bpm <= 400.0) ? bpm : 120.0;
 }
 
+// Play-head positions beyond 2^24 quarter notes count as missing. Up to
+// there a double resolves a position to 2^-28 quarter notes, over a hundred
+// times finer than one sample at 20 BPM and 768 kHz, so the jump test (two
+// samples' worth of quarter notes) and the nearest-sample ticks stay exact;
+// 2^24 quarter notes are 29 days of playing at 400 BPM. Far beyond it
+// rounding would make every block look like a jump, and past 2^52 ticks the
+// tick index could not advance, so the step clock would catch up at its
+// per-sample limit on every sample.
+inline constexpr double maxHostPpqPosition = 16777216.0;
+
 // The 16-bit LFO phase advance per 40-sample control block that makes one
 // cycle last the division's number of beats at `bpm`.
 inline std::uint16_t lfoSyncIncrement (double bpm, std::int32_t division) noexcept

@@ -133,6 +133,8 @@ public:
     bool isHostSyncEnabled() const noexcept { return hostSyncEnabled; }
     std::int32_t getSwingAmount() const noexcept { return swingAmount; }
     float getCutoffHz() const noexcept { return cutoffHz; }
+    // Step-clock ticks fired from the host transport since construction.
+    std::uint64_t getHostTicksFired() const noexcept { return hostTicksFired; }
 
     // Host filter and level parameters as the parameter application sets them.
     void setFilterParameters (float cutoff, float res, float env, float key, float mod) noexcept
@@ -235,6 +237,7 @@ private:
     bool wasPlaying = false;
     bool resyncRequested = true;
     std::uint64_t hostTick = 0;
+    std::uint64_t hostTicksFired = 0;
     double blockStartPpq = 0.0;
     double expectedNextPpq = 0.0;
     double runningPpq = 0.0;

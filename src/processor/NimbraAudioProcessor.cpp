@@ -112,9 +112,14 @@ const juce::String NimbraAudioProcessor::getName() const { return "Nimbra"; }
 void NimbraAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     restoredStateGuard = false;
-    engine.prepareToPlay (sampleRate, ! engineInitialised);
+
+    // A preset load or state restore that no block has carried out yet (a
+    // host reloading a project releases, restores and prepares again) still
+    // resets the whole engine here, as the first preparation does: the
+    // restored sound never inherits held notes, a running clock or MIDI edits.
+    const bool resetPending = engineResetPending.exchange (false);
+    engine.prepareToPlay (sampleRate, ! engineInitialised || resetPending);
     engineInitialised = true;
-    engineResetPending.store (false);
     prepared = true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/NimbraEngine.h"
-#include "processor/ParameterCache.h"
-#include "processor/SequenceState.h"
 #include "processor/UserPresets.h"
+#include "state/ParameterCache.h"
+#include "state/SequenceState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

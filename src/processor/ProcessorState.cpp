@@ -17,7 +17,11 @@ void NimbraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (SF::presetName, currentPresetName(), nullptr);
     state.setProperty (SF::filterQuality, static_cast<int> (engine.getFilterQuality()), nullptr);
 
-    state.removeChild (state.getChildWithName (SF::sequenceType), nullptr);
+    // A restored document may hold several SEQUENCE elements, of which the
+    // first one was read: all of them go, and the pattern is written once.
+    for (auto sequence = state.getChildWithName (SF::sequenceType); sequence.isValid();
+         sequence = state.getChildWithName (SF::sequenceType))
+        state.removeChild (sequence, nullptr);
     state.appendChild (SF::makeSequenceTree (sequenceState.readSnapshot()), nullptr);
 
     if (const auto xml = state.createXml())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SequenceSnapshot.h"
+#include "state/SequenceSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

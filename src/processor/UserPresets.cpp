@@ -8,6 +8,28 @@
 namespace nimbra::UserPresets
 {
 
+namespace
+{
+// A stream may write short without reporting it (JUCE's file stream does on a
+// full disk), so the written file is compared with what it should hold.
+bool holdsExactly (const juce::File& file, const juce::MemoryBlock& data)
+{
+    juce::MemoryBlock content;
+    return file.getSize() == static_cast<juce::int64> (data.getSize()) && file.loadFileAsData (content)
+           && content == data;
+}
+
+// The temporary file of a save, next to the target: hidden, and with an
+// extension the list never takes, so that one left behind by a crash does
+// not show up as a preset.
+juce::File temporaryFileFor (const juce::File& target)
+{
+    const auto prefix = "." + target.getFileNameWithoutExtension() + "-"
+                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    return target.getParentDirectory().getNonexistentChildFile (prefix, ".partial", false);
+}
+} // namespace
+
 juce::File defaultDirectory()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
@@ -96,7 +118,7 @@ juce::String validateName (const juce::String& name)
 }
 
 juce::String save (NimbraAudioProcessor& processor, const juce::File& directory, const juce::String& name,
-                   bool allowOverwrite)
+                   bool allowOverwrite, PresetWriter& writer)
 {
     const auto trimmed = name.trim();
     if (const auto error = validateName (trimmed); error.isNotEmpty())
@@ -114,16 +136,22 @@ juce::String save (NimbraAudioProcessor& processor, const juce::File& directory,
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
 
-    // Written next to the target, then moved over it: the target is the old
-    // file or the whole new one, never a partial one.
-    juce::TemporaryFile temporary (target);
-    const bool written = temporary.getFile().replaceWithData (blob.getData(), blob.getSize())
-                         && temporary.overwriteTargetFileWithTemporary();
+    // Written next to the target, read back, synced to the disk and only then
+    // moved over the target: the target is the old file or the whole new one,
+    // never a partial one. The temporary file goes in any case.
+    juce::TemporaryFile temporary (target, temporaryFileFor (target));
+    const auto& file = temporary.getFile();
+    const bool written = writer.writeNewFile (file, blob) && holdsExactly (file, blob) && writer.sync (file)
+                         && writer.moveOver (file, target);
     if (! written)
     {
         processor.setUserPresetName (previousName);
         return Messages::couldNotWrite;
     }
+
+    // Keeps the move across a power cut. The target already holds the whole
+    // new preset, so a folder that cannot be synced does not fail the save.
+    writer.sync (directory);
     return {};
 }
 

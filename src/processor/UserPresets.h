@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/PresetWriter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -59,11 +61,11 @@ juce::String loadFile (NimbraAudioProcessor& processor, const juce::File& file, 
 // Empty when `trimmedName` can name a preset file, else the message.
 juce::String validateName (const juce::String& trimmedName);
 
-// Saves the complete state as a user preset in `directory`. The target is
-// either left as it was or replaced whole. An empty string on success,
-// otherwise the message to show (and the processor's user preset name is
-// unchanged).
+// Saves the complete state as a user preset in `directory`, through `writer`
+// (the disk's own unless a test hands in another). The target is either left
+// as it was or replaced whole. An empty string on success, otherwise the
+// message to show (and the processor's user preset name is unchanged).
 juce::String save (NimbraAudioProcessor& processor, const juce::File& directory, const juce::String& name,
-                   bool allowOverwrite);
+                   bool allowOverwrite, PresetWriter& writer = diskWriter());
 
 } // namespace nimbra::UserPresets

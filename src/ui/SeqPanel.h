@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SequenceState.h"
+#include "state/SequenceState.h"
 #include "ui/NimbraKnob.h"
 #include "ui/NimbraSelector.h"
 

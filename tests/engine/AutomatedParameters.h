@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterCache.h"
+#include "state/ParameterCache.h"
 
 #include <array>
 #include <atomic>

@@ -6,7 +6,7 @@
 #include "EngineTestSupport.h"
 #include "HostParameters.h"
 
-#include "processor/SequenceState.h"
+#include "state/SequenceState.h"
 
 #include <gtest/gtest.h>
 

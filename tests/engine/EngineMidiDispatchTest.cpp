@@ -289,6 +289,29 @@ TEST_F (MidiDispatch, ParameterNumbersWriteAndStepWithinTheRowRange)
     }
 }
 
+// The reset deselects the parameter number and leaves the two pending high
+// bits alone: a coarse number sent before a preset change still applies to
+// the fine number sent after it.
+TEST_F (MidiDispatch, ResetDeselectsTheParameterNumberAndKeepsTheHighBits)
+{
+    controllers ({ { { 99, 0 } }, { { 98, 94 } }, { { 99, 1 } }, { { 6, 1 } } });
+    ASSERT_EQ (part().nrpn_number(), 94);
+    ASSERT_EQ (part().nrpn_high_bit(), 128);
+    ASSERT_EQ (part().data_entry_high_bit(), 128);
+
+    engine().reset();
+    EXPECT_EQ (part().nrpn_number(), 255);
+    EXPECT_EQ (part().nrpn_high_bit(), 128);
+    EXPECT_EQ (part().data_entry_high_bit(), 128);
+
+    const auto before = image();
+    controllers ({ { { 38, 1 } }, { { 96, 0 } } });
+    EXPECT_EQ (image(), before) << "no parameter number is selected";
+
+    cc (98, 14);
+    EXPECT_EQ (part().nrpn_number(), 142);
+}
+
 TEST_F (MidiDispatch, ParameterNumberRowsForSharedAddresses)
 {
     struct Case { int address, row; };

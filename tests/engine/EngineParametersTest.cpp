@@ -4,7 +4,7 @@
 #include "EngineTestSupport.h"
 #include "HostParameters.h"
 
-#include "processor/SequenceState.h"
+#include "state/SequenceState.h"
 #include "voice/InitPatch.h"
 #include "voice/resources/Resources.h"
 

@@ -199,6 +199,54 @@ TEST (HostTransportSync, HostWithoutPositionRunsOnAtItsTempo)
     EXPECT_EQ (host.part().position(), 1);
 }
 
+// Far out on the time line a double no longer resolves single samples, so
+// every block looked like a jump, and past 2^52 ticks the tick index stood
+// still while the clock caught up at its per-sample limit. Such positions
+// (and non-finite ones) count as missing: the step clock runs on from its
+// last position at the host tempo. Ticks are counted per block.
+TEST (HostTransportSync, PositionsFarOutCountAsMissing)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double ppqPerSample = bpm / (60.0 * rate);
+    struct Case { double origin; bool followed; };
+    const Case cases[] = {
+        { 1.0e6, true }, { nimbra::maxHostPpqPosition - 1.0, true },
+        { 2.0 * nimbra::maxHostPpqPosition, false }, { 1.0e12, false }, { 1.0e14, false }, { 1.0e15, false },
+        { 1.0e300, false }, { inf, false }, { std::numeric_limits<double>::quiet_NaN(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "origin " << c.origin);
+        TransportHost host;
+        MidiList pedal;
+        pedal.add (0, { 0xB0, 64, 127 });
+        host.play (5000, &pedal);  // ticks 0-4; every relocation clears the latch
+        ASSERT_TRUE (host.part().latched());
+
+        // 20 blocks of 480 samples reported from `origin` on. A position that
+        // is followed is a jump on its first block, and only there.
+        std::uint64_t ticks = 0;
+        for (int b = 0; b < 20; ++b)
+        {
+            const auto before = host.engine->getHostTicksFired();
+            pedal.rewind();
+            host.render (480, true, true, c.origin + 480.0 * b * ppqPerSample, b == 1 ? &pedal : nullptr);
+            const auto fired = host.engine->getHostTicksFired() - before;
+            EXPECT_LE (fired, 1u) << "block " << b;  // one tick per 1000 samples
+            if (b >= 2)
+                ticks += fired;
+            if (b == 0)
+                EXPECT_EQ (host.part().latched(), ! c.followed);
+            else
+                EXPECT_TRUE (host.part().latched()) << "relocated on block " << b;
+        }
+        // Both time lines hold ticks every 1000 samples: 9 of them in the
+        // last 18 blocks.
+        EXPECT_EQ (ticks, 9u);
+    }
+}
+
 TEST (HostTransportSync, SwungTicksFireOnTheNearestSample)
 {
     // Full swing, one tick per step: tick 1 at 1450 samples, tick 2 at 2000,

@@ -10,7 +10,7 @@
 
 #include "engine/NimbraEngine.h"
 #include "engine/HostParameters.h"
-#include "processor/SequenceState.h"
+#include "state/SequenceState.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,6 +4,8 @@
 #include "processor/ApvtsFactoryPresets.h"
 #include "processor/FactoryCatalogues.h"
 
+#include <functional>
+
 using namespace nimbra::test;
 
 namespace
@@ -119,6 +121,67 @@ TEST_F (ProgramsTest, LoadingResetsEverythingAndRequestsAnEngineReset)
 
     processor.loadFactoryPreset (1000);
     EXPECT_EQ (processor.getCurrentProgram(), 75);
+}
+
+// A host that reloads a project into an existing instance releases it,
+// restores a state or changes the program, and prepares it again. The
+// restored sound starts from a clean engine, as after the first preparation:
+// no held or latched notes, no running step clock, no bytes edited by MIDI.
+// Without a pending reset, preparing again keeps the voice as it is.
+TEST_F (ProgramsTest, PreparingAgainCarriesOutAPendingEngineReset)
+{
+    processor.setCurrentProgram (3);
+    const auto blob = saveState (processor);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (NimbraAudioProcessor&)> change;
+        bool resets;
+    };
+    const Case cases[] = {
+        { "state restore", [&blob] (NimbraAudioProcessor& p) { p.setStateInformation (blob.getData(), static_cast<int> (blob.getSize())); }, true },
+        { "program change", [] (NimbraAudioProcessor& p) { p.setCurrentProgram (5); }, true },
+        { "nothing", [] (NimbraAudioProcessor&) {}, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        NimbraAudioProcessor p;
+        setPlainValue (p, "seq.mode", 1);  // the arpeggiator's clock runs while a key is held
+        p.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+
+        auto& part = p.getEngine().getPart();
+        const auto initialOperand = part.GetParameter (94);
+        ASSERT_NE (initialOperand, 20);
+
+        // A held key under the pedal, and the first operator's operand set
+        // through the parameter-number protocol.
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        for (const auto& [number, value] : { std::pair { 64, 127 }, { 99, 0 }, { 98, 94 }, { 6, 0 }, { 38, 20 } })
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 1);
+        p.processBlock (buffer, midi);
+        ASSERT_EQ (part.held_stack().size(), 1);
+        ASSERT_TRUE (part.latched());
+        ASSERT_TRUE (part.running());
+        ASSERT_EQ (part.GetParameter (94), 20);
+
+        p.releaseResources();
+        c.change (p);
+        p.prepareToPlay (44100.0, 512);
+        midi.clear();
+        p.processBlock (buffer, midi);
+
+        EXPECT_EQ (part.held_stack().size(), c.resets ? 0 : 1);
+        EXPECT_EQ (part.latched(), ! c.resets);
+        EXPECT_EQ (part.running(), ! c.resets);
+        EXPECT_EQ (part.GetParameter (94), c.resets ? initialOperand : 20);
+        EXPECT_FALSE (p.isEngineResetPending());
+    }
 }
 
 TEST_F (ProgramsTest, EveryProgramLoadsWithinParameterRanges)

@@ -1,4 +1,4 @@
-#include "processor/SequenceState.h"
+#include "state/SequenceState.h"
 
 #include <gtest/gtest.h>
 

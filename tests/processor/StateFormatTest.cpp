@@ -328,6 +328,50 @@ TEST_F (StateFormatTest, StepsOverwriteInOrderAndInvalidOnesAreSkipped)
     EXPECT_EQ (processor.getSequenceState().readSnapshot(), expected);
 }
 
+// The first SEQUENCE of a restored document is the pattern. A save writes
+// exactly one, as the last child, so saving and restoring again keeps it
+// whatever the restored document held.
+TEST_F (StateFormatTest, SavingAfterARestoreKeepsThePattern)
+{
+    const juce::String first = "<SEQUENCE length=\"5\"><STEP index=\"2\" dataA=\"7\" dataB=\"8\"/></SEQUENCE>";
+    const juce::String second = "<SEQUENCE length=\"9\" rotation=\"4\"/>";
+    const juce::String param = "<PARAM id=\"arp.pattern\" value=\"5\"/>";
+    struct Case
+    {
+        const char* name;
+        juce::String children;
+        std::uint8_t length;
+    };
+    const Case cases[] = {
+        { "one sequence, last", param + first, 5 },
+        { "one sequence before the parameters", first + param, 5 },
+        { "two sequences", param + first + second, 5 },
+        { "three sequences among the parameters", first + param + second + second, 5 },
+        { "no sequence", param, 16 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restoreXml (processor, "<NIMBRA_STATE stateVersion=\"3\">" + c.children + "</NIMBRA_STATE>");
+        const auto restored = processor.getSequenceState().readSnapshot();
+        EXPECT_EQ (restored.length, c.length);
+
+        const auto saved = saveState (processor);
+        const auto xml = xmlOf (saved);
+        ASSERT_NE (xml, nullptr);
+        int sequences = 0;
+        for (auto* child : xml->getChildIterator())
+            sequences += child->hasTagName ("SEQUENCE") ? 1 : 0;
+        EXPECT_EQ (sequences, 1);
+        EXPECT_TRUE (xml->getChildElement (xml->getNumChildElements() - 1)->hasTagName ("SEQUENCE"));
+
+        restore (processor, saved);
+        EXPECT_EQ (processor.getSequenceState().readSnapshot(), restored);
+        EXPECT_EQ (saveState (processor), saved);
+    }
+}
+
 TEST_F (StateFormatTest, WithoutASequenceTheArpPatternParameterIsUsed)
 {
     auto snapshot = processor.getSequenceState().readSnapshot();

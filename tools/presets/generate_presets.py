@@ -3,10 +3,10 @@
 
     python3 tools/presets/generate_presets.py
 
-Outputs (all three are generated, never edited by hand):
-  src/processor/OstraFactoryPresets.cpp    programs 11-50, raw patch images
-  src/processor/HaldenFactoryOverrides.cpp parameter lists replacing 11 of them
-  src/processor/UserFactoryPresets.cpp     programs 51-75, parameter lists
+Outputs, in src/processor/generated/ (generated, never edited by hand):
+  OstraFactoryPresets.cpp    programs 11-50, raw patch images
+  HaldenFactoryOverrides.cpp parameter lists replacing 11 of them
+  UserFactoryPresets.cpp     programs 51-75, parameter lists
 
 Each design is expanded over the parameter defaults; names of shapes,
 operators, sources and so on are resolved to their indices; every value is
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import preset_designs as designs  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUT = os.path.join(ROOT, "src", "processor")
+OUT = os.path.join(ROOT, "src", "processor", "generated")
 GENERATOR = "tools/presets/generate_presets.py"
 
 SHAPES = ["None", "Analog Saw", "Analog Square", "Analog Triangle", "CZ Saw", "CZ Resonant", "CZ Triangle",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SequenceSnapshot.h"
+#include "state/SequenceSnapshot.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "processor/SequenceState.h"
+#include "state/SequenceState.h"
 
 #include <algorithm>
 #include <sched.h>
