@@ -312,15 +312,11 @@ void NimbraAudioProcessorEditor::handleContextMenuResult (int result)
     }
     else if (result == decorationItemBase || result == decorationItemBase + 1)
     {
-        decoration = result == decorationItemBase ? DecorationId::legacy : DecorationId::pcbTrace;
-        decorationAssets.load (decoration, SkinRegistry::active().palette);
-        repaint();
-        UiPreferences::save (skin, decoration, guiSize);
+        applyDecoration (result == decorationItemBase ? DecorationId::legacy : DecorationId::pcbTrace, true);
     }
     else if (result >= sizeItemBase && result < sizeItemBase + 3)
     {
-        setGuiSize (static_cast<GuiSize> (result - sizeItemBase));
-        UiPreferences::save (skin, decoration, guiSize);
+        applyGuiSize (static_cast<GuiSize> (result - sizeItemBase), true);
     }
     else if (result >= qualityItemBase && result < qualityItemBase + 3)
     {
@@ -330,12 +326,23 @@ void NimbraAudioProcessorEditor::handleContextMenuResult (int result)
     }
 }
 
-void NimbraAudioProcessorEditor::setGuiSize (GuiSize size)
+void NimbraAudioProcessorEditor::applyGuiSize (GuiSize size, bool persist)
 {
     guiSize = size;
     const auto bounds = windowBounds (size);
     setSize (bounds.getWidth(), bounds.getHeight());
     resized(); // the scale changes even when a host keeps the old size
+    if (persist)
+        UiPreferences::save (skin, decoration, guiSize);
+}
+
+void NimbraAudioProcessorEditor::applyDecoration (DecorationId id, bool persist)
+{
+    decoration = id;
+    decorationAssets.load (decoration, SkinRegistry::active().palette);
+    repaint();
+    if (persist)
+        UiPreferences::save (skin, decoration, guiSize);
 }
 
 void NimbraAudioProcessorEditor::showAboutPopup()

@@ -36,6 +36,13 @@ public:
     // Switches the whole editor to a skin; with `persist` the choice is saved.
     void applySkin (nimbra::ui::SkinId id, bool persist);
 
+    // Switches the window size; with `persist` the choice is saved.
+    void applyGuiSize (nimbra::ui::GuiSize size, bool persist);
+    // Switches the separator decoration; with `persist` the choice is saved.
+    void applyDecoration (nimbra::ui::DecorationId id, bool persist);
+
+    nimbra::ui::MainPanel& getMainPanel() noexcept { return mainPanel; }
+
     void showContextMenu();
     void showAboutPopup();
 
@@ -82,7 +89,6 @@ private:
 
     juce::PopupMenu buildContextMenu();
     void handleContextMenuResult (int result);
-    void setGuiSize (nimbra::ui::GuiSize size);
     void stepPreset (bool forward);
 
     // The name prompt, the overwrite question and preset errors are shown

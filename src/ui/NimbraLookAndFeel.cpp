@@ -3,6 +3,8 @@
 #include "ui/EmbeddedResources.h"
 #include "ui/SkinRegistry.h"
 
+#include <cmath>
+
 namespace nimbra::ui
 {
 
@@ -15,6 +17,30 @@ juce::Rectangle<float> nonNegative (float x, float y, float w, float h)
     return { x, y, juce::jmax (w, 0.0f), juce::jmax (h, 0.0f) };
 }
 } // namespace
+
+float contrastRatio (juce::Colour a, juce::Colour b) noexcept
+{
+    auto luminance = [] (juce::Colour c) {
+        auto channel = [] (juce::uint8 v) {
+            const auto x = static_cast<float> (v) / 255.0f;
+            return x <= 0.03928f ? x / 12.92f : std::pow ((x + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel (c.getRed()) + 0.7152f * channel (c.getGreen()) + 0.0722f * channel (c.getBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05f) / (juce::jmin (la, lb) + 0.05f);
+}
+
+juce::Colour readableText (juce::Colour preferred, juce::Colour background, const SkinPalette& p) noexcept
+{
+    if (contrastRatio (preferred, background) >= 3.0f)
+        return preferred;
+    auto best = preferred;
+    for (auto candidate : { p.comboText, p.headerText, p.textPrimary })
+        if (contrastRatio (candidate, background) > contrastRatio (best, background))
+            best = candidate;
+    return best.withAlpha (preferred.getAlpha());
+}
 
 KnobGeometry KnobGeometry::within (int x, int y, int width, int height, bool large) noexcept
 {
@@ -115,6 +141,38 @@ void NimbraLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     g.drawRoundedRectangle (r, look.corner, 1.0f);
 }
 
+void NimbraLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)
+{
+    const auto& p = palette();
+    const auto look = ButtonLook::of (button.getProperties(), button.getToggleState(), highlighted, down, p);
+    const auto wanted = button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
+                                                                    : juce::TextButton::textColourOffId);
+    const auto colour = readableText (wanted, p.background.overlaidWith (look.fill), p);
+
+    const auto font = getTextButtonFont (button, button.getHeight());
+    g.setFont (font);
+    g.setColour (colour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    const auto yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const auto cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const auto fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const auto textWidth = button.getWidth() - leftIndent - rightIndent;
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
+                          juce::Justification::centred, 2);
+}
+
+juce::Label* NimbraLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* label = LookAndFeel_V4::createSliderTextBox (slider);
+    const auto& p = palette();
+    label->setColour (juce::Label::textColourId,
+                      readableText (slider.findColour (juce::Slider::textBoxTextColourId),
+                                    slider.findColour (juce::Slider::textBoxBackgroundColourId), p));
+    return label;
+}
+
 juce::Font NimbraLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
     return regularFont (0.52f * static_cast<float> (buttonHeight));
@@ -127,27 +185,24 @@ juce::Font NimbraLookAndFeel::getLabelFont (juce::Label&) { return regularFont (
 void NimbraLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int,
                                       int, juce::ComboBox& box)
 {
+    paintComboBody (g, width, height, isButtonDown, box.isMouseOver (true), box.hasKeyboardFocus (true));
+}
+
+void NimbraLookAndFeel::paintComboBody (juce::Graphics& g, int width, int height, bool down, bool hovered, bool focused)
+{
     const auto& p = palette();
     const auto r = nonNegative (0.5f, 0.5f, static_cast<float> (width) - 1.0f, static_cast<float> (height) - 1.0f);
 
     auto fill = p.comboFill;
-    if (isButtonDown)
+    if (down)
         fill = fill.brighter (0.1f);
-    else if (box.isMouseOver (true))
+    else if (hovered)
         fill = fill.overlaidWith (p.comboHover.withAlpha (static_cast<juce::uint8> (0x38)));
     g.setColour (fill);
     g.fillRoundedRectangle (r, 4.0f);
 
-    if (box.hasKeyboardFocus (true))
-    {
-        g.setColour (p.comboFocusOutline);
-        g.drawRoundedRectangle (r, 4.0f, 1.5f);
-    }
-    else
-    {
-        g.setColour (p.comboOutline);
-        g.drawRoundedRectangle (r, 4.0f, 1.0f);
-    }
+    g.setColour (focused ? p.comboFocusOutline : p.comboOutline);
+    g.drawRoundedRectangle (r, 4.0f, focused ? 1.5f : 1.0f);
 
     const auto ax = static_cast<float> (width) - 14.5f;
     const auto cy = static_cast<float> (height) * 0.5f;

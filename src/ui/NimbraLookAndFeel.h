@@ -50,6 +50,14 @@ struct ButtonLook
                           const SkinPalette& palette);
 };
 
+// WCAG contrast ratio of two colours (their alpha is ignored): 1 to 21.
+float contrastRatio (juce::Colour a, juce::Colour b) noexcept;
+
+// Text on `background` in the palette's `preferred` colour where that reads
+// (at least 3:1); where it does not (the pastel skin puts dark wells and
+// buttons on a light panel), the palette's text colour that reads best.
+juce::Colour readableText (juce::Colour preferred, juce::Colour background, const SkinPalette& palette) noexcept;
+
 // The instrument's own drawing of knobs, depth sliders, combo boxes and
 // buttons, in the colours of the active skin, and the embedded typeface for
 // every font of the editor.
@@ -65,8 +73,15 @@ public:
     // The embedded typeface at `height` pixels.
     juce::Font regularFont (float height) const;
 
+    // A combo box's body and arrow in a given state (for the look-and-feel
+    // gallery too, which cannot hover a mouse over a box).
+    static void paintComboBody (juce::Graphics&, int width, int height, bool down, bool hovered, bool focused);
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     juce::Font getPopupMenuFont() override;
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,

@@ -208,7 +208,10 @@ TEST_F (EditorShellTest, DecorationAndFilterQualityChoices)
 // The surface painted alone (no controls), as the window shows it behind them.
 juce::Image paintSurface (juce::Component& surface)
 {
-    return surface.createComponentSnapshot (surface.getLocalBounds(), false);
+    juce::Image image (juce::Image::ARGB, surface.getWidth(), surface.getHeight(), true);
+    juce::Graphics g (image);
+    surface.paint (g);
+    return image;
 }
 
 bool sameImage (const juce::Image& a, const juce::Image& b)
