@@ -6,7 +6,8 @@
 #
 # NIMBRA_FUZZ_TARGETS  space-separated subset of: engine cutoff_text state_blob user_preset processor
 #                      (default: all five)
-# NIMBRA_FUZZ_BUILD_DIR  build directory (default: <repo>/build-fuzz)
+# NIMBRA_FUZZ_BUILD_DIR  build directory (default: <repo>/build-asan, the tree
+#                      scripts/sanitize.sh builds its ASan+UBSan tests in)
 # NIMBRA_FUZZ_SEED     libFuzzer's random seed (default: a new one each run);
 #                      CI fixes it so that its runs explore the same inputs
 #
@@ -16,7 +17,7 @@
 # <build>/fuzz-artifacts/; new corpus entries collect in <build>/fuzz-corpus/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${NIMBRA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+build="${NIMBRA_FUZZ_BUILD_DIR:-${NIMBRA_ASAN_BUILD_DIR:-$root/build-asan}}"
 seconds="${1:-60}"
 targets="${NIMBRA_FUZZ_TARGETS:-engine cutoff_text state_blob user_preset processor}"
 
@@ -25,37 +26,19 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 "$root/scripts/install-deps.sh"
-if ! command -v clang++ > /dev/null; then
-  echo "fuzz: clang++ is missing (scripts/install-deps.sh installs it)" >&2
-  exit 1
-fi
 
-needs_juce=0
 build_targets=()
 for t in $targets; do
   case "$t" in
-    engine) ;;
-    cutoff_text|state_blob|user_preset|processor) needs_juce=1 ;;
+    engine|cutoff_text|state_blob|user_preset|processor) ;;
     *) echo "fuzz: unknown target '$t'" >&2; exit 2 ;;
   esac
   build_targets+=("nimbra_fuzz_$t")
 done
-core_only=ON
-[ "$needs_juce" -eq 1 ] && core_only=OFF
 
-# Lets ccache reuse objects between clones in different folders.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
-export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-
-generator=()
-command -v ninja > /dev/null && generator=(-G Ninja)
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNIMBRA_FUZZ=ON -DNIMBRA_BUILD_TESTS=OFF -DNIMBRA_BUILD_BENCHMARKS=OFF -DNIMBRA_CORE_ONLY="$core_only" > /dev/null
-elif [ "$core_only" = OFF ]; then
-  cmake "$build" -DNIMBRA_CORE_ONLY=OFF > /dev/null
-fi
-cmake --build "$build" --target "${build_targets[@]}" -j "${NIMBRA_JOBS:-2}"
+source "$root/scripts/sanitizer-tree.sh"
+configure_asan_tree "$build"
+cmake --build "$build" --target "${build_targets[@]}" -j "${NIMBRA_JOBS:-$(nproc)}"
 
 mkdir -p "$build/fuzz-artifacts"
 # Undefined-behaviour reports in the logs come with their call stack.
