@@ -106,10 +106,7 @@ MainPanel::MainPanel()
     for (auto* panel : { &oscillatorFrame, &mixerPanel, &filterPanel, &envelopePanel, &lfoPanel, &globalPanel })
         addAndMakeVisible (panel);
     for (const auto& [panel, order] : focusOrder)
-    {
         (this->*panel).setExplicitFocusOrder (order);
-        (this->*panel).setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-    }
 
     modPanel = std::make_unique<ModPanel>();
     seqPanel = std::make_unique<SeqPanel>();
