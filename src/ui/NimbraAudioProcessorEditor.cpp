@@ -142,6 +142,7 @@ void NimbraAudioProcessorEditor::applySkin (SkinId id, bool persist)
                                 p.presetButtonText.withAlpha (static_cast<juce::uint8> (0xC7)));
 
     mainPanel.setTraceFrame (skinAssets.get (ArtworkSlot::visualizerFrame));
+    designSurface.forgetArtwork();
     sendLookAndFeelChange();
     repaint();
 
@@ -169,6 +170,22 @@ void NimbraAudioProcessorEditor::paint (juce::Graphics& g)
 }
 
 void NimbraAudioProcessorEditor::DesignSurface::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! artwork.isValid() || ! juce::approximatelyEqual (scale, artworkScale))
+    {
+        artworkScale = scale;
+        artwork = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (getWidth() * scale)),
+                               juce::jmax (1, juce::roundToInt (getHeight() * scale)), false);
+        juce::Graphics cached (artwork);
+        cached.addTransform (juce::AffineTransform::scale (static_cast<float> (artwork.getWidth()) / static_cast<float> (getWidth()),
+                                                           static_cast<float> (artwork.getHeight()) / static_cast<float> (getHeight())));
+        paintArtwork (cached);
+    }
+    g.drawImage (artwork, getLocalBounds().toFloat());
+}
+
+void NimbraAudioProcessorEditor::DesignSurface::paintArtwork (juce::Graphics& g)
 {
     const auto& skin = SkinRegistry::get (editor.skin);
     const auto& p = skin.palette;
@@ -340,6 +357,7 @@ void NimbraAudioProcessorEditor::applyDecoration (DecorationId id, bool persist)
 {
     decoration = id;
     decorationAssets.load (decoration, SkinRegistry::active().palette);
+    designSurface.forgetArtwork();
     repaint();
     if (persist)
         UiPreferences::save (skin, decoration, guiSize);

@@ -65,14 +65,21 @@ private:
     friend class nimbra::ui::EditorTestAccess;
 
     // Paints the panel background and the brand artwork in design units.
+    // They change only with the skin, the decoration and the scale, so they
+    // are drawn once into an image at the window's pixel scale; the repaints
+    // of the controls and traces above only copy from it.
     class DesignSurface final : public juce::Component
     {
     public:
         explicit DesignSurface (NimbraAudioProcessorEditor& owner) : editor (owner) {}
         void paint (juce::Graphics&) override;
+        void paintArtwork (juce::Graphics&);
+        void forgetArtwork() { artwork = {}; }
 
     private:
         NimbraAudioProcessorEditor& editor;
+        juce::Image artwork;
+        float artworkScale = 0.0f;
     };
 
     // A transparent click area over the maker's wordmark.

@@ -205,15 +205,6 @@ TEST_F (EditorShellTest, DecorationAndFilterQualityChoices)
     EXPECT_TRUE (menuTexts (EditorTestAccess (open()).contextMenu()).contains ("Normal*=302"));
 }
 
-// The surface painted alone (no controls), as the window shows it behind them.
-juce::Image paintSurface (juce::Component& surface)
-{
-    juce::Image image (juce::Image::ARGB, surface.getWidth(), surface.getHeight(), true);
-    juce::Graphics g (image);
-    surface.paint (g);
-    return image;
-}
-
 bool sameImage (const juce::Image& a, const juce::Image& b)
 {
     for (int y = 0; y < a.getHeight(); y += 3)
@@ -230,20 +221,20 @@ TEST_F (EditorShellTest, OnlyNeonDrawsItsBackdrop)
     // Midnight gold loads a backdrop but never draws it: even a loud one
     // leaves the surface unchanged.
     editor->applySkin (SkinId::midnightGold, false);
-    const auto plain = paintSurface (access.designSurface());
+    const auto plain = access.paintSurfaceArtwork();
     auto loud = SkinRegistry::midnightGold();
     loud.artwork[static_cast<std::size_t> (ArtworkSlot::backdrop)] = "neon_backdrop_svg";
     access.skinAssets().load (loud);
     ASSERT_NE (access.skinAssets().get (ArtworkSlot::backdrop), nullptr);
-    EXPECT_TRUE (sameImage (plain, paintSurface (access.designSurface())));
+    EXPECT_TRUE (sameImage (plain, access.paintSurfaceArtwork()));
 
     // Neon draws its own over the plain background.
     editor->applySkin (SkinId::neonCobalt, false);
-    const auto withBackdrop = paintSurface (access.designSurface());
+    const auto withBackdrop = access.paintSurfaceArtwork();
     auto bare = SkinRegistry::neonCobalt();
     bare.artwork[static_cast<std::size_t> (ArtworkSlot::backdrop)] = "";
     access.skinAssets().load (bare);
-    EXPECT_FALSE (sameImage (withBackdrop, paintSurface (access.designSurface())));
+    EXPECT_FALSE (sameImage (withBackdrop, access.paintSurfaceArtwork()));
 }
 
 TEST_F (EditorShellTest, PresetButtonsStepThroughTheListAndWrap)

@@ -18,6 +18,15 @@ public:
     juce::TextButton& saveButton() { return editor.savePresetButton; }
     juce::Button& brandButton() { return editor.brandButton; }
     juce::Component& designSurface() { return editor.designSurface; }
+
+    // The surface's background and artwork drawn afresh (not from its cache).
+    juce::Image paintSurfaceArtwork()
+    {
+        juce::Image image (juce::Image::ARGB, editor.designSurface.getWidth(), editor.designSurface.getHeight(), true);
+        juce::Graphics g (image);
+        editor.designSurface.paintArtwork (g);
+        return image;
+    }
     MainPanel& mainPanel() { return editor.mainPanel; }
     SkinAssetCache& skinAssets() { return editor.skinAssets; }
     SkinId skin() const { return editor.skin; }
