@@ -203,7 +203,9 @@ class Part {
   void AdvanceTempoGenerator();
   void ClockStep();
   void AdvanceArpeggiator();
-  void ExtendArpeggiatorGateOverTie();
+  // Lengthens the running note by a step when the next step is tied, so
+  // that it is still sounding when the tie arrives.
+  void ExtendGateOverNextTie();
   uint8_t ticks_per_step() const;
   const SequencerStep& step_at(uint8_t position) const;
   uint16_t GateTicks() const;

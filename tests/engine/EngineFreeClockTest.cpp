@@ -127,15 +127,18 @@ TEST_F (FreeClock, TiesInTheDefaultSequenceHoldTheirNotes)
             ties += s.tie() ? 1 : 0;
         ASSERT_EQ (ties, 5) << "the default pattern";
 
-        // Per block of 16 samples: the step, the notes started, the gate.
+        // Per block of 16 samples, over two passes of the pattern: the step,
+        // the notes started, the gate.
         MidiList key;
         key.noteOn (0, 60);
         runner.run (16, &key);
         std::vector<int> position { part().position() }, started { part().voice().note_counter() },
             gateSource { part().voice().source (ostra::kSourceGate) };
-        for (int block = 0; block < samples (4.5) / 16; ++block)
+        int stepChanges = 0;
+        for (int block = 0; block < samples (20.0) / 16 && stepChanges < 32; ++block)
         {
             runner.run (16);
+            stepChanges += part().position() != position.back() ? 1 : 0;
             position.push_back (part().position());
             started.push_back (part().voice().note_counter());
             gateSource.push_back (part().voice().source (ostra::kSourceGate));
@@ -155,7 +158,7 @@ TEST_F (FreeClock, TiesInTheDefaultSequenceHoldTheirNotes)
                 EXPECT_EQ (gateSource[b - 1], 255) << "the note before tied step " << position[b] << " has stopped";
             }
         }
-        EXPECT_GE (stepsSeen, 30);
+        EXPECT_EQ (stepsSeen, 32);
     }
 }
 
