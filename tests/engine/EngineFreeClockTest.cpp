@@ -1,6 +1,7 @@
 // The step clock on its own tempo ("Free", the default clock) driven
 // through the engine: the sustain pedal across the clock's start and stop,
-// and ties in "Sequence" mode.
+// ties in "Sequence" mode, and the control blocks that keep time while the
+// voice is silent.
 
 #include "EngineTestSupport.h"
 #include "HostParameters.h"
@@ -160,6 +161,42 @@ TEST_F (FreeClock, TiesInTheDefaultSequenceHoldTheirNotes)
         }
         EXPECT_EQ (stepsSeen, 32);
     }
+}
+
+// Control blocks keep their real-time rate while the voice is silent: the
+// LFOs of a voice that fell silent are where those of a held note are.
+// LFO 1 runs free; LFO 2 is synced to the step clock, so it also follows
+// the tempo generator.
+TEST_F (FreeClock, LfosKeepTheirPhaseThroughASilentStretch)
+{
+    HostParameters heldHost;
+    EngineRunner held { rate };
+    held.engine->setParameterCache (&heldHost.cache);
+
+    MidiList key;
+    key.noteOn (0, 60);
+    runner.run (256, &key);
+    held.run (256, &key);
+    MidiList release;
+    release.noteOff (0, 60);
+    runner.run (256, &release);
+
+    int silentBlocks = 0;
+    bool sawTail = false;
+    for (int block = 0; block < samples (1.5) / 256; ++block)
+    {
+        runner.run (256);
+        held.run (256);
+        if (! runner.engine->isDraining())
+            continue;
+        ++silentBlocks;
+        sawTail = sawTail || runner.engine->isTailActive();
+        for (int lfo = 0; lfo < 2; ++lfo)
+            ASSERT_EQ (runner.engine->getPart().lfo (lfo).phase, held.engine->getPart().lfo (lfo).phase)
+                << "LFO " << lfo + 1 << ", block " << block;
+    }
+    EXPECT_GT (silentBlocks, 20);
+    EXPECT_TRUE (sawTail);
 }
 
 } // namespace
