@@ -163,39 +163,48 @@ TEST_F (FreeClock, TiesInTheDefaultSequenceHoldTheirNotes)
     }
 }
 
-// Control blocks keep their real-time rate while the voice is silent: the
-// LFOs of a voice that fell silent are where those of a held note are.
-// LFO 1 runs free; LFO 2 is synced to the step clock, so it also follows
-// the tempo generator.
+// Control blocks keep their real-time rate while the voice is silent: while
+// the engine drains and plays its tail, they run on the very samples on
+// which rendering would have run them, so the LFOs of a voice that fell
+// silent are exactly where those of a voice that still sounds are, on every
+// sample. Both keys are released together (so both step clocks stop on the
+// same tick); one voice has a short release, the other a very long one.
+// LFO 1 runs free; LFO 2 is synced to the step clock, so it also follows the
+// tempo generator.
 TEST_F (FreeClock, LfosKeepTheirPhaseThroughASilentStretch)
 {
-    HostParameters heldHost;
-    EngineRunner held { rate };
-    held.engine->setParameterCache (&heldHost.cache);
+    HostParameters ringingHost;
+    ringingHost.set (&ParameterCache::env2Release, 127.0f);
+    EngineRunner ringing { rate };
+    ringing.engine->setParameterCache (&ringingHost.cache);
 
     MidiList key;
     key.noteOn (0, 60);
     runner.run (256, &key);
-    held.run (256, &key);
+    key.rewind();
+    ringing.run (256, &key);
     MidiList release;
     release.noteOff (0, 60);
     runner.run (256, &release);
+    release.rewind();
+    ringing.run (256, &release);
 
-    int silentBlocks = 0;
+    int silentSamples = 0;
     bool sawTail = false;
-    for (int block = 0; block < samples (1.5) / 256; ++block)
+    for (int sample = 0; sample < samples (1.0); ++sample)
     {
-        runner.run (256);
-        held.run (256);
+        runner.run (1);
+        ringing.run (1);
+        ASSERT_FALSE (ringing.engine->isDraining());
         if (! runner.engine->isDraining())
             continue;
-        ++silentBlocks;
+        ++silentSamples;
         sawTail = sawTail || runner.engine->isTailActive();
         for (int lfo = 0; lfo < 2; ++lfo)
-            ASSERT_EQ (runner.engine->getPart().lfo (lfo).phase, held.engine->getPart().lfo (lfo).phase)
-                << "LFO " << lfo + 1 << ", block " << block;
+            ASSERT_EQ (runner.engine->getPart().lfo (lfo).phase, ringing.engine->getPart().lfo (lfo).phase)
+                << "LFO " << lfo + 1 << ", sample " << sample;
     }
-    EXPECT_GT (silentBlocks, 20);
+    EXPECT_GT (silentSamples, samples (0.2));
     EXPECT_TRUE (sawTail);
 }
 

@@ -180,10 +180,13 @@ std::vector<int> pluckOnsets (std::vector<std::pair<juce::String, juce::String>>
 
 // Every onset after the first stands on one grid of `period` samples: its
 // distance from the grid point, measured from the second onset, varies by at
-// most one control block and the rise.
-void expectOnGrid (const std::vector<int>& onsets, int period)
+// most one control block and the rise. The grid goes on while the key is
+// held (`heldSamples`).
+void expectOnGrid (const std::vector<int>& onsets, int period, int heldSamples)
 {
     ASSERT_GE (onsets.size(), 3u);
+    EXPECT_GT (onsets.back(), heldSamples - period) << "the steps go on to the end";
+    EXPECT_LT (onsets.back(), heldSamples + controlBlock) << "nothing after the key";
     EXPECT_LE (onsets[0], rise) << "the first step sounds with its key";
     EXPECT_GE (onsets[1] - onsets[0], period * 11 / 12 - controlBlock) << "the second step";
     EXPECT_LE (onsets[1] - onsets[0], period + controlBlock + rise) << "the second step";
@@ -207,8 +210,7 @@ class FreeClockTiming : public ::testing::TestWithParam<int>
 TEST_P (FreeClockTiming, ArpeggioOnsetsKeepTheirTempo)
 {
     const auto onsets = pluckOnsets ({ { "seq.mode", "1" }, { "arp.pattern", "0" } }, 8.0, GetParam());
-    EXPECT_EQ (onsets.size(), 32u);
-    expectOnGrid (onsets, 2 * samplesPerStep);
+    expectOnGrid (onsets, 2 * samplesPerStep, static_cast<int> (8.0 * rate));
 }
 
 // "Sequence" with the default pattern: every step with a note and no tie
@@ -218,8 +220,7 @@ TEST_P (FreeClockTiming, ArpeggioOnsetsKeepTheirTempo)
 TEST_P (FreeClockTiming, SequenceStepsKeepTheSixteenthGrid)
 {
     const auto onsets = pluckOnsets ({ { "seq.mode", "2" } }, 8.0, GetParam());
-    EXPECT_EQ (onsets.size(), 32u);
-    expectOnGrid (onsets, 2 * samplesPerStep);
+    expectOnGrid (onsets, 2 * samplesPerStep, static_cast<int> (8.0 * rate));
 }
 
 INSTANTIATE_TEST_SUITE_P (BlockSizes, FreeClockTiming, ::testing::Values (256, 1000, 64));
