@@ -31,13 +31,44 @@ void NimbraEngine::updateDormantWakeState() noexcept
         wake();
 }
 
+namespace
+{
+
+// Internal samples ahead of the read position (less the read phase) at
+// which the next block is due at the start of a host sample: rendering runs
+// one when fewer than `minimumBuffered` samples are left.
+double aheadWhenBlockDue (double readStep) noexcept
+{
+    return static_cast<double> (NimbraEngine::minimumBuffered - 1) - readStep;
+}
+
+} // namespace
+
 void NimbraEngine::wake() noexcept
 {
+    const bool wasDraining = draining;
     tailSampleCount = 0;
     draining = tailActive = false;
 
+    // A silent block whose audio is still to come is already counted by the
+    // control blocks, not yet by the ring.
+    const double pendingAudio = blockAudioPending ? static_cast<double> (internalBlockSize) : 0.0;
+    const double step = resampleRing.getReadStep();
+
     if (! dormant)
+    {
+        // From the drain or the tail: the ring keeps the samples it holds, and
+        // the control blocks keep their place.
+        if (wasDraining)
+            clockOffset = silentCursor.samplesAhead()
+                          - (static_cast<double> (resampleRing.getFill()) - resampleRing.getReadPhase() + pendingAudio);
         return;
+    }
+
+    // From sleep. A note or a host tick starts afresh: the blocks rendered at
+    // once set the pace, as when rendering first starts. A block of the
+    // silent voice belongs to the clock's own time: its place is kept.
+    const double clockAhead = aheadWhenBlockDue (step) + static_cast<double> (internalBlockSize) - dormantBlockPhase;
 
     dormant = false;
     resetResampler();
@@ -45,16 +76,24 @@ void NimbraEngine::wake() noexcept
     master.snap = true;
     dcBlocker.reset();
     vcaPrevious = 0.0f;
-    dormantBlockPhase = 0.0;
+
+    clockOffset = blockAudioPending
+                      ? clockAhead - (static_cast<double> (resampleRing.getFill()) - resampleRing.getReadPhase() + pendingAudio)
+                      : 0.0;
 }
 
 void NimbraEngine::enterDormancy() noexcept
 {
+    // The control blocks go on from where the silent ones stand: the next
+    // host sample's step brings the phase to a whole block on the sample on
+    // which rendering would have run the next block.
+    dormantBlockPhase = aheadWhenBlockDue (resampleRing.getReadStep()) + static_cast<double> (internalBlockSize)
+                        - resampleRing.getReadStep() - silentCursor.samplesAhead();
+
     tailActive = false;
     dormant = true;
     draining = false;
     tailSampleCount = 0;
-    dormantBlockPhase = 0.0;
     resetResampler();
     clearFilterState();
     master.snap = true;
@@ -74,6 +113,26 @@ float NimbraEngine::tailSample() noexcept
     return std::isfinite (y) ? y : 0.0f;
 }
 
+bool NimbraEngine::runSilentControlBlocks() noexcept
+{
+    // While draining and in the tail: the blocks due before this host
+    // sample's output, without audio. One that makes the voice active wakes
+    // the engine, and its audio is the next internal block.
+    for (std::int32_t k = 0; k < maxBlocksPerSample && silentCursor.blockDue (minimumBuffered); ++k)
+    {
+        silentCursor.addBlock (internalBlockSize);
+        part.ProcessBlockInternal (false);
+
+        if (isVoiceActive())
+        {
+            blockAudioPending = true;
+            wake();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool NimbraEngine::runDormantStep() noexcept
 {
     // The control blocks keep their real-time rate while the audio path
@@ -88,6 +147,7 @@ bool NimbraEngine::runDormantStep() noexcept
 
         if (isVoiceActive())
         {
+            blockAudioPending = true;
             wake();
             return true;
         }

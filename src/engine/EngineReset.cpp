@@ -44,6 +44,8 @@ void NimbraEngine::reset() noexcept
     draining = tailActive = false;
     tailSampleCount = 0;
     dormantBlockPhase = 0.0;
+    clockOffset = 0.0;
+    blockAudioPending = false;
     clearEventsAndTransport();
 }
 

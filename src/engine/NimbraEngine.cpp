@@ -69,6 +69,8 @@ void NimbraEngine::prepareToPlay (double sampleRate, bool firstPreparation) noex
         draining = tailActive = false;
         tailSampleCount = 0;
         dormantBlockPhase = 0.0;
+        clockOffset = 0.0;
+        blockAudioPending = false;
         pendingMidiCount = 0;
     }
 
@@ -163,8 +165,7 @@ void NimbraEngine::processBlock (const EngineBlock& block) noexcept
             }
         }
 
-        if (! draining)
-            renderWhileNeeded();
+        runBlocksDue();
 
         const float y = renderHostSample();
         left[i] = y;
@@ -220,6 +221,26 @@ std::int32_t NimbraEngine::samplesWanted() const noexcept
     return std::max (minimumBuffered, resampleRing.samplesNeeded());
 }
 
+void NimbraEngine::runBlocksDue() noexcept
+{
+    // Rendered blocks while the voice sounds, silent ones while it drains;
+    // either may hand over to the other within the same sample.
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        if (draining)
+        {
+            if (! runSilentControlBlocks())
+                return;
+        }
+        else
+        {
+            renderWhileNeeded();
+            if (! draining)
+                return;
+        }
+    }
+}
+
 void NimbraEngine::renderWhileNeeded() noexcept
 {
     for (std::int32_t k = 0; k < maxBlocksPerSample; ++k)
@@ -234,6 +255,9 @@ void NimbraEngine::renderWhileNeeded() noexcept
 
 float NimbraEngine::renderHostSample() noexcept
 {
+    if (draining)
+        silentCursor.consumeHostSample (resampleRing.getReadStep());
+
     if (resampleRing.getFill() < resampleRing.samplesNeeded())
         return draining ? tailSample() : 0.0f;
 

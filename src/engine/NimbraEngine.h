@@ -7,6 +7,7 @@
 #include "engine/QualityCrossfade.h"
 #include "engine/ResampleRing.h"
 #include "engine/InterpolationKernel.h"
+#include "engine/SilentReadCursor.h"
 #include "engine/DcBlocker.h"
 #include "voice/Part.h"
 
@@ -29,8 +30,10 @@ class SequenceState;
 // interpolator, removes DC and writes the mono result to the first two
 // output channels. MIDI events are applied on their own sample. When the
 // voice falls silent the engine drains the ring, plays the DC blocker's tail
-// and goes dormant: only control blocks run and the output is exact silence
-// until a note or a modulation source wakes it.
+// and goes dormant: the output is exact silence until a note or a
+// modulation source wakes it. Through all of that the control blocks (step
+// clock, tempo, LFOs, the voice's modulation) go on without audio at their
+// real-time rate, as if the voice were still rendering.
 //
 // Nothing here allocates or locks on the audio thread.
 class NimbraEngine
@@ -150,7 +153,9 @@ public:
 private:
     // Driver steps
     void captureMidi (MidiInput& midi, std::int32_t numSamples) noexcept;
+    void runBlocksDue() noexcept;
     void renderWhileNeeded() noexcept;
+    bool runSilentControlBlocks() noexcept;
     std::int32_t samplesWanted() const noexcept;
     float renderHostSample() noexcept;
     float tailSample() noexcept;
@@ -225,7 +230,21 @@ private:
     bool tailActive = false;
     std::uint64_t tailSampleCount = 0;
     std::uint64_t tailSampleLimit = 1102500;
+
+    // Control blocks while the voice is silent. While draining and in the
+    // tail they run on the host samples on which rendering would have run
+    // them (silentCursor); asleep they keep the same rate (dormantBlockPhase:
+    // internal samples since the last block). clockOffset is how much further
+    // ahead of the read position the control blocks stand than the rendered
+    // audio: 0 when an event wakes the sleeping engine; a block of the silent
+    // voice that wakes it leaves an offset of a few samples, which the next
+    // silence makes up, so the clock never drifts.
+    SilentReadCursor silentCursor;
     double dormantBlockPhase = 0.0;
+    double clockOffset = 0.0;
+    // A control block that ran without audio woke the voice: the next
+    // internal block renders that block's audio instead of a new block.
+    bool blockAudioPending = false;
 
     // Host transport. The sync switches, divisions and swing are written by
     // applyParameters at the start of every block and only read elsewhere.

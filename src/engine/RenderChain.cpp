@@ -26,7 +26,17 @@ void NimbraEngine::renderInternalBlock() noexcept
     while (freeSpace() < internalBlockSize && unread() > 0)
         audioRingReadIndex = static_cast<std::uint16_t> ((audioRingReadIndex + std::min (internalBlockSize, unread())) & audioRingMask);
 
-    part.ProcessBlockInternal (true);
+    // A control block that ran without audio and woke the voice gets its
+    // audio now; otherwise a whole block runs.
+    if (blockAudioPending)
+    {
+        blockAudioPending = false;
+        part.RenderAudioBlock();
+    }
+    else
+    {
+        part.ProcessBlockInternal (true);
+    }
     qualityFade.beginBlock (requestedQuality());
 
     // Filter inputs from the host parameters and this block's modulation.
@@ -82,9 +92,11 @@ void NimbraEngine::renderInternalBlock() noexcept
     vcaPrevious = target;
 
     // The voice has fallen silent: pad the ring so every real sample plays
-    // out through the interpolator, then drain.
+    // out through the interpolator, then drain. The control blocks go on
+    // without audio from where the rendered ones stand.
     if (target == 0.0f && voice.envelope (1).stage == ostra::kStageDead)
     {
+        silentCursor.start (resampleRing.getFill(), resampleRing.getReadPhase() - clockOffset);
         resampleRing.pushZeros (ResampleRing::samplesNeededAt (resampleRing.getReadPhase()));
         tailSampleCount = 0;
         draining = true;

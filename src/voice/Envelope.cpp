@@ -36,7 +36,12 @@ uint8_t Envelope::Advance() {
       startLevel = 0;
     }
   }
-  if (increment != 0) {
+  if (stage == kStageSustain) {
+    // The level follows the live sustain, as the output does, so that a
+    // release takes over from the level that was sounding, as it does from
+    // a sustain that never moved (target · 255).
+    level = static_cast<uint16_t>(stageTarget[kStageDecay] * 255);
+  } else if (increment != 0) {
     const uint8_t* curve = wav_res_env_expo;
     const uint8_t i = static_cast<uint8_t>(phase >> 8);
     const uint8_t f = static_cast<uint8_t>(phase & 0xFF);

@@ -66,8 +66,8 @@ struct Envelope {
 
   // One control block: advances the phase, moves to the next stage when it
   // wraps, follows the exponential segment curve and returns the output
-  // byte. In the sustain stage the output is the live sustain target, so a
-  // sustain change acts at once.
+  // byte. In the sustain stage the level is the live sustain target, so a
+  // sustain change acts at once and a release starts from it.
   uint8_t Advance();
 
   // The output byte without advancing (the value Advance last returned).

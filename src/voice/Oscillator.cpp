@@ -136,6 +136,14 @@ void Oscillator::RenderSilence(uint8_t* buffer) {
   for (int j = 0; j < kBlockSize; ++j) {
     buffer[j] = 128;
   }
+  ClearSyncOut();
+}
+
+void Oscillator::ClearSyncOut() {
+  uint8_t* const sync_out = SyncOut();
+  for (int j = 0; j < kBlockSize; ++j) {
+    sync_out[j] = 0;
+  }
 }
 
 }  // namespace ostra

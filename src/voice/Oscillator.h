@@ -30,7 +30,9 @@ class Oscillator {
   void SetPitch(int16_t pitch) { PitchToIncrement(pitch, &increment_, &note_); }
 
   // Renders one block with the model selected by shape(). Shape 0 ("None")
-  // writes silence and leaves the phase and the sync output alone.
+  // writes silence and leaves the phase alone. Models without a cycle of
+  // their own ("None", "Filtered Noise", "Vowel") write no sync flags: their
+  // sync output is all zero, so a synced oscillator runs free.
   void Render(uint8_t* buffer);
 
   // The individual models; Render() dispatches to them.
@@ -105,6 +107,8 @@ class Oscillator {
     phase_ &= kPhaseMask;
     return wrapped;
   }
+  // Writes a block of zero sync flags (no wrap) to the sync output.
+  void ClearSyncOut();
   // Where the sync flags go: the attached buffer, or this oscillator's own
   // scratch (resolved per block, so that copies never share a scratch).
   uint8_t* SyncOut() { return sync_out_ ? sync_out_ : scratch_sync_out_; }

@@ -195,6 +195,12 @@ class Part {
   // only time and modulation move on.
   void ProcessBlockInternal(bool render);
 
+  // The audio half of a control block whose control half already ran
+  // without it (ProcessBlockInternal(false)): the glide and the 40 samples.
+  // The engine calls it when such a block woke the voice, so that the
+  // block's audio is heard and no control block is run twice.
+  void RenderAudioBlock();
+
   // The last block's mix before the noise (oscillator 1's buffer).
   const uint8_t* mix_buffer() const { return osc1_buffer_; }
 
@@ -203,7 +209,9 @@ class Part {
   void AdvanceTempoGenerator();
   void ClockStep();
   void AdvanceArpeggiator();
-  void ExtendArpeggiatorGateOverTie();
+  // Lengthens the running note by a step when the next step is tied, so
+  // that it is still sounding when the tie arrives.
+  void ExtendGateOverNextTie();
   uint8_t ticks_per_step() const;
   const SequencerStep& step_at(uint8_t position) const;
   uint16_t GateTicks() const;

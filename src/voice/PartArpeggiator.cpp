@@ -78,7 +78,7 @@ void Part::ClockArpeggiator() {
     if (!step.gate() || step.tie()) {
       voice_.set_source(kSourceStep, 0);
       if (arp_mode && !held_stack_.empty()) {
-        ExtendArpeggiatorGateOverTie();
+        ExtendGateOverNextTie();
       }
       return;
     }
@@ -117,18 +117,7 @@ void Part::ClockArpeggiator() {
   gate_countdown_ = GateTicks();
 
   if (seq.arpPattern >= kStepRhythmPattern) {
-    ExtendArpeggiatorGateOverTie();
-  }
-}
-
-void Part::ExtendArpeggiatorGateOverTie() {
-  const SequencerSettings& seq = image_.sequencer;
-  uint8_t next = static_cast<uint8_t>(position_ + 1);
-  if (next >= seq.patternLength) {
-    next = 0;
-  }
-  if (step_at(next).tie()) {
-    gate_countdown_ = static_cast<uint16_t>(gate_countdown_ + ticks_per_step());
+    ExtendGateOverNextTie();
   }
 }
 

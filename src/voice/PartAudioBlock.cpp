@@ -18,10 +18,12 @@ void Part::ProcessBlockInternal(bool render) {
   AdvanceTempoGenerator();
   ProcessLfoBlock();
   voice_.ProcessControlBlock();
-  if (!render) {
-    return;
+  if (render) {
+    RenderAudioBlock();
   }
+}
 
+void Part::RenderAudioBlock() {
   voice_.StepGlide();
   RenderOscillators();
 

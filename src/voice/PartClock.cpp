@@ -69,12 +69,15 @@ void Part::Start(bool /*started_by_key*/) {
   }
   const SequencerSettings& seq = image_.sequencer;
   if (seq.seqMode == kSeqModeArp || seq.seqMode == kSeqModeSequence) {
+    // The arpeggiator and the sequencer start from nothing, the sustain
+    // pedal included. In "Step" mode the clock starts with the first key of
+    // every phrase, and a pedal pressed before it keeps holding.
     mono_stack_.Clear();
     sequencer_stack_.Clear();
     voice_.Release();
+    latch_ = 0;
   }
   running_ = 1;
-  latch_ = 0;
   tick_counter_ = 0;
   position_ = 0xff;
   previous_arp_note_ = 0;
@@ -98,8 +101,9 @@ void Part::Clock(bool internal) {
       if (!held_stack_.empty()) {
         idle_ticks_ = 0;
       } else if (++idle_ticks_ > kIdleTicksBeforeStop) {
+        // The arpeggiator and the sequencer end their notes and forget the
+        // pedal; in "Step" mode the pedal stays down for the next phrase.
         running_ = 0;
-        latch_ = 0;
         if (seq.seqMode == kSeqModeArp || seq.seqMode == kSeqModeSequence) {
           StopSequencerArpeggiatorNotes();
           AllNotesOff();
@@ -124,6 +128,17 @@ void Part::Clock(bool internal) {
   }
 }
 
+void Part::ExtendGateOverNextTie() {
+  const SequencerSettings& seq = image_.sequencer;
+  uint8_t next = static_cast<uint8_t>(position_ + 1);
+  if (next >= seq.patternLength) {
+    next = 0;
+  }
+  if (step_at(next).tie()) {
+    gate_countdown_ = static_cast<uint16_t>(gate_countdown_ + ticks_per_step());
+  }
+}
+
 void Part::ClockStep() {
   const SequencerSettings& seq = image_.sequencer;
   ++position_;
@@ -132,9 +147,6 @@ void Part::ClockStep() {
   }
   const bool sequence_mode = seq.seqMode == kSeqModeSequence;
   const SequencerStep& step = step_at(position_);
-  if (sequence_mode && step.tie()) {
-    gate_countdown_ = static_cast<uint16_t>(gate_countdown_ + ticks_per_step());
-  }
 
   ClockArpeggiator();
 
@@ -146,8 +158,16 @@ void Part::ClockStep() {
   voice_.set_source(kSourceSeq2,
                     static_cast<uint8_t>(seq.steps[8 + (r & 7)].value() << 4));
 
-  if (!sequence_mode || !step.gate()) {
-    return;  // a rest leaves the running note to its countdown
+  if (!sequence_mode) {
+    return;
+  }
+  if (!step.gate()) {
+    // A rest leaves the running note to its countdown; a tied rest holds it
+    // on into the next step when that one is tied too.
+    if (step.tie() && !sequencer_stack_.empty()) {
+      ExtendGateOverNextTie();
+    }
+    return;
   }
   if (!held_stack_.empty()) {
     transposition_base_ =
@@ -172,6 +192,7 @@ void Part::ClockStep() {
   }
   sequencer_stack_.NoteOn(static_cast<uint8_t>(note), velocity);
   gate_countdown_ = GateTicks();
+  ExtendGateOverNextTie();
 }
 
 }  // namespace ostra

@@ -165,9 +165,10 @@ TEST (HostTransportSync, RelocatesTheStepClockToTheHostPosition)
 TEST (HostTransportSync, RelocatesOnJumpsButNotOnSmallDrift)
 {
     TransportHost host;
+    host.host.set (&ParameterCache::seqMode, 1.0f);
     host.play (4800);
 
-    // The sustain pedal's latch is cleared by every relocation.
+    // In "Arp" mode the sustain pedal's latch is cleared by every relocation.
     MidiList pedal;
     pedal.add (0, { 0xB0, 64, 127 });
     host.play (480, &pedal);

@@ -22,8 +22,9 @@ void Oscillator::RenderFilteredNoise(uint8_t* buffer) {
   const bool high_pass = p > 63;
   uint16_t lfsr = state_.lfsr;
   uint32_t lp = state_.lowpass;
-  // Neither the phase nor the sync output moves: the noise has no pitch, but
-  // a sync pulse restarts the same per-note sequence.
+  // The phase does not move and no sync flag is written: the noise has no
+  // pitch, but a sync pulse restarts the same per-note sequence.
+  ClearSyncOut();
   for (int j = 0; j < kBlockSize; ++j) {
     if (sync_in_[j]) {
       lfsr = state_.seed;
@@ -41,6 +42,8 @@ void Oscillator::RenderFilteredNoise(uint8_t* buffer) {
 }
 
 void Oscillator::RenderVowel(uint8_t* buffer) {
+  // The pitch period restarts the formants but gives no sync flags.
+  ClearSyncOut();
   // The formant set is refreshed every fourth block.
   state_.vowel_counter = static_cast<uint8_t>((state_.vowel_counter + 1) & 3);
   if (state_.vowel_counter == 0) {

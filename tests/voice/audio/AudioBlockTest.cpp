@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -190,6 +191,36 @@ TEST_F(AudioBlock, SyncResetsOscillator2WithOscillator1) {
   EXPECT_GT(RepeatsAtPeriod(Render(200), kSampleRate / 440), 0.8);
   patch.mixOperator = kOperatorSum;
   EXPECT_LT(RepeatsAtPeriod(Render(200), kSampleRate / 440), 0.5);
+}
+
+// Oscillator 1 switched under "Sync" to a model that has no cycle to sync
+// to: oscillator 2 must run free, not go on restarting where the previous
+// model's cycles wrapped. Restarts at fixed places in every control block
+// would repeat the block (40 samples, a 980 Hz buzz).
+TEST_F(AudioBlock, ModelsWithoutSyncOutputReleaseOscillator2) {
+  for (const uint8_t shape : {kShapeNone, kShapeFilteredNoise, kShapeVowel}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    part.Init();
+    SetUp();
+    Patch& patch = part.patch();
+    patch.mixOperator = kOperatorSync;
+    // "Offset" pushes the balance to its top: the mix is oscillator 2 alone.
+    patch.modulation[4] = {kSourceOffset, kDestinationMixBalance, 63};
+    patch.osc1Shape = kShapeAnalogSaw;
+    patch.osc1Range = 24;  // 1760 Hz: oscillator 1 wraps in every block
+    patch.osc2Range = 0;
+    part.NoteOn(kA4, 100);
+    Render(20);
+
+    patch.osc1Shape = shape;
+    const std::vector<uint8_t> out = Render(20);
+    int repeated_blocks = 0;
+    for (size_t b = 1; b < 20; ++b) {
+      repeated_blocks += std::equal(out.begin() + (b - 1) * kBlock, out.begin() + b * kBlock,
+                                    out.begin() + b * kBlock);
+    }
+    EXPECT_EQ(repeated_blocks, 0);
+  }
 }
 
 }  // namespace

@@ -108,6 +108,53 @@ TEST_F(Envelopes, ReleaseFallsFromThePresentLevelToSilence) {
   EXPECT_EQ(blocks, (65536 + increment - 1) / increment);
 }
 
+// The release takes over from the level that was sounding, also when the
+// sustain moved while the note was held: from the patch or from the matrix.
+TEST_F(Envelopes, ReleaseStartsFromTheSustainThatWasSounding) {
+  const struct {
+    const char* name;
+    uint8_t sustain_before;
+    uint8_t sustain_after;  // patch byte written while sustaining
+    int8_t offset_amount;   // "Offset" → "Env2 S", written with it
+    uint8_t sounding;       // Env 2 once the change has arrived
+  } cases[] = {
+      {"sustain lowered", 90, 10, 0, 20},
+      {"sustain raised", 10, 100, 0, 200},
+      {"matrix lowers the sustain", 90, 90, -40, 20},  // 11520 − 10200 = 1320
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    part.Init();
+    SetUp();
+    part.SetParameter(22, c.sustain_before);
+    Block();
+    voice().NoteOn(60 * 128, 100, 0, true);
+    const Envelope& e = voice().envelope(1);
+    for (int i = 0; i < 2000 && e.stage != kStageSustain; ++i) {
+      Block();
+    }
+    ASSERT_EQ(e.stage, kStageSustain);
+
+    part.SetParameter(22, c.sustain_after);
+    Route(1, kSourceOffset, kDestinationEnv2Sustain, c.offset_amount);
+    for (int i = 0; i < 3; ++i) {
+      Block();
+    }
+    ASSERT_EQ(voice().source(kSourceEnv2), c.sounding);
+
+    voice().Release();
+    // The segment starts one step below the sustain, as from an unchanged
+    // sustain: (2s · 255) >> 8.
+    EXPECT_EQ(e.startLevel, c.sounding - 1);
+    uint8_t previous = c.sounding;
+    while (e.stage == kStageRelease) {
+      Block();
+      ASSERT_LE(voice().source(kSourceEnv2), previous);
+      previous = voice().source(kSourceEnv2);
+    }
+  }
+}
+
 TEST_F(Envelopes, AttackModulationShortensOrLengthensBothAttacks) {
   patch().envelope[0].attack = 64;
   patch().envelope[1].attack = 10;

@@ -27,7 +27,9 @@ uint8_t TopByteAfter(int j, uint32_t increment = kIncrement) {
   return static_cast<uint8_t>((((j + 1) * increment) & 0xFFFFFF) >> 16);
 }
 
-TEST(None, SilenceWithoutTouchingPhaseOrSyncOutput) {
+// Silence without a cycle: the phase stays, and whatever the sync output
+// held before is cleared, so an oscillator synced to this one runs free.
+TEST(None, SilenceWithoutTouchingThePhaseAndNoSyncFlags) {
   Oscillator osc = Make(kShapeNone, 90);
   osc.set_phase(0x123456);
   uint8_t sync_out[test::kBlock];
@@ -36,7 +38,7 @@ TEST(None, SilenceWithoutTouchingPhaseOrSyncOutput) {
   uint8_t buffer[test::kBlock];
   osc.Render(buffer);
   EXPECT_TRUE(std::all_of(buffer, buffer + test::kBlock, [](uint8_t s) { return s == 128; }));
-  EXPECT_TRUE(std::all_of(sync_out, sync_out + test::kBlock, [](uint8_t s) { return s == 7; }));
+  EXPECT_TRUE(std::all_of(sync_out, sync_out + test::kBlock, [](uint8_t s) { return s == 0; }));
   EXPECT_EQ(osc.phase(), 0x123456u);
 }
 

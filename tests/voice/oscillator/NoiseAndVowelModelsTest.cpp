@@ -50,7 +50,9 @@ TEST(FilteredNoise, SyncRestartsTheSameSeededSequence) {
   EXPECT_GT(differences, 8);
 }
 
-TEST(FilteredNoise, LeavesPhaseAndSyncOutputAlone) {
+// No pitch, so no cycle for another oscillator to sync to: whatever the
+// sync output held before is cleared.
+TEST(FilteredNoise, LeavesThePhaseAloneAndWritesNoSyncFlags) {
   Oscillator osc = MakeNoise(30, 0);  // a zero seed is taken as 1
   osc.set_increment(0x123456);
   osc.set_phase(0x0ABCDE);
@@ -61,7 +63,7 @@ TEST(FilteredNoise, LeavesPhaseAndSyncOutputAlone) {
   osc.set_sync_in(sync_in);
   const auto out = test::Render(osc, 4000);
   EXPECT_EQ(osc.phase(), 0x0ABCDEu);
-  EXPECT_TRUE(std::all_of(sync_out, sync_out + test::kBlock, [](uint8_t s) { return s == 3; }));
+  EXPECT_TRUE(std::all_of(sync_out, sync_out + test::kBlock, [](uint8_t s) { return s == 0; }));
   const auto [lo, hi] = std::minmax_element(out.begin(), out.end());
   EXPECT_GT(*hi - *lo, 20);  // still noise, not stuck at zero
 }

@@ -28,6 +28,12 @@ class StepClock : public ::testing::Test {
     }
   }
 
+  // A part that has never played, set up as above.
+  void Reset() {
+    part.Init();
+    SetUp();
+  }
+
   SequencerSettings& seq() { return part.sequencer_settings(); }
   void SetStep(int i, uint8_t a, uint8_t b) { seq().steps[i] = {a, b}; }
 
@@ -114,31 +120,72 @@ TEST_F(StepClock, SequenceKeepsTheLastTranspositionAfterTheKeysAreReleased) {
   EXPECT_EQ(part.voice().source(kSourceVelocity), 0x70 * 2);
 }
 
-TEST_F(StepClock, TiedStepHoldsTheNoteAndGlidesLegatoToANewPitch) {
-  seq().seqMode = kSeqModeSequence;
-  seq().patternLength = 4;
-  SetStep(0, kGate | 60, 0);
-  SetStep(1, 60, kTie);         // tie without a note: hold through
-  SetStep(2, kGate | 64, kTie);  // tie to a new note: legato
-  SetStep(3, 0, 0);              // rest
-  part.set_gate_length(100);
-  part.Start(false);
-  part.NoteOn(kC, 100);
-
-  part.Clock(false);  // step 0
-  const uint8_t notes = part.voice().note_counter();
-  for (int t = 1; t < 12; ++t) {
-    part.Clock(false);
-    ASSERT_EQ(SequencerNote(), kC) << "tick " << t;
+// A tie continues the note of the step before it, whatever the gate length:
+// the note must still be sounding when the clock reaches the tied step, so
+// it is lengthened by a step as soon as the next step is known to be tied.
+// Gate lengths at 1/16 (6 ticks per step): 100 → 6 ticks, 50 → 3, 5 → 1.
+TEST_F(StepClock, TiedRestsHoldTheNoteAtAnyGateLength) {
+  const struct {
+    uint8_t gate_length;
+    int tied_rests;
+    int ticks;  // the note sounds the tied steps and then its own gate
+  } cases[] = {
+      {100, 1, 12}, {50, 1, 9}, {5, 1, 7},  //
+      {100, 2, 18}, {50, 2, 15}, {5, 2, 13},
+      {50, 0, 3},   {5, 0, 1},  // no tie: the gate alone
+  };
+  for (const auto& c : cases) {
+    Reset();
+    seq().seqMode = kSeqModeSequence;
+    seq().patternLength = 8;
+    SetStep(0, kGate | 60, 0);
+    for (int i = 1; i <= c.tied_rests; ++i) {
+      SetStep(i, 60, kTie);
+    }
+    part.set_gate_length(c.gate_length);
+    part.Start(false);
+    part.NoteOn(kC, 100);
+    part.Clock(false);  // step 0
+    ASSERT_EQ(SequencerNote(), kC);
+    EXPECT_EQ(TicksSounding(40), c.ticks)
+        << "gate " << int(c.gate_length) << ", " << c.tied_rests << " tied rests";
   }
-  part.Clock(false);  // step 2: E reached without a release in between
-  EXPECT_EQ(SequencerNote(), 64);
-  EXPECT_EQ(part.voice().target_pitch(), 64 * 128);
-  EXPECT_EQ(part.sequencer_stack().size(), 1);
-  EXPECT_EQ(part.voice().source(kSourceGate), 255);
-  EXPECT_EQ(part.voice().note_counter(), notes + 1);
-  // E keeps its own full step; the rest on step 3 lets it end.
-  EXPECT_EQ(TicksSounding(20), 6);
+}
+
+TEST_F(StepClock, TiedStepHoldsTheNoteAndGlidesLegatoToANewPitch) {
+  const struct {
+    uint8_t gate_length;
+    int gate_ticks;
+  } cases[] = {{100, 6}, {50, 3}, {5, 1}};
+  for (const auto& c : cases) {
+    Reset();
+    seq().seqMode = kSeqModeSequence;
+    seq().patternLength = 4;
+    SetStep(0, kGate | 60, 0);
+    SetStep(1, 60, kTie);          // tie without a note: hold through
+    SetStep(2, kGate | 64, kTie);  // tie to a new note: legato
+    SetStep(3, 0, 0);              // rest
+    part.set_gate_length(c.gate_length);
+    part.Start(false);
+    part.NoteOn(kC, 100);
+
+    part.Clock(false);  // step 0
+    const uint8_t notes = part.voice().note_counter();
+    for (int t = 1; t < 12; ++t) {
+      part.Clock(false);
+      ASSERT_EQ(SequencerNote(), kC) << "gate " << int(c.gate_length) << ", tick " << t;
+      ASSERT_EQ(part.voice().source(kSourceGate), 255)
+          << "gate " << int(c.gate_length) << ", tick " << t;
+    }
+    part.Clock(false);  // step 2: E reached without a release in between
+    EXPECT_EQ(SequencerNote(), 64);
+    EXPECT_EQ(part.voice().target_pitch(), 64 * 128);
+    EXPECT_EQ(part.sequencer_stack().size(), 1);
+    EXPECT_EQ(part.voice().source(kSourceGate), 255);
+    EXPECT_EQ(part.voice().note_counter(), notes + 1);
+    // E keeps its own gate; the rest on step 3 lets it end.
+    EXPECT_EQ(TicksSounding(20), c.gate_ticks) << "gate " << int(c.gate_length);
+  }
 }
 
 // ---- Sequencer sources ------------------------------------------------------
@@ -307,6 +354,38 @@ TEST_F(StepClock, InternalClockStopsTwelveTicksAfterTheLastKey) {
   EXPECT_TRUE(part.sequencer_stack().empty());
   EXPECT_TRUE(part.mono_stack().empty());
   EXPECT_EQ(part.voice().envelope(0).stage, kStageRelease);
+}
+
+// The sustain pedal belongs to the player, not to the clock: in "Step" mode
+// neither a clock that starts with a key nor one that stops for want of keys
+// lets go of it. "Arp" and "Sequence" start and stop with fresh notes, and
+// forget the pedal with them.
+TEST_F(StepClock, OnlyTheArpeggiatorAndSequencerClocksForgetThePedal) {
+  for (const uint8_t mode : {kSeqModeStep, kSeqModeArp, kSeqModeSequence}) {
+    const bool kept = mode == kSeqModeStep;
+
+    // Pedal down, then the first key starts the clock.
+    Reset();
+    seq().tempo = 120;
+    seq().seqMode = mode;
+    part.set_latched(true);
+    part.NoteOn(kC, 100);
+    ASSERT_TRUE(part.running());
+    EXPECT_EQ(part.latched(), kept) << "mode " << int(mode) << ", clock start";
+
+    // A phrase ends, the pedal goes down and the clock idles out.
+    Reset();
+    seq().tempo = 120;
+    seq().seqMode = mode;
+    part.NoteOn(kC, 100);
+    part.NoteOff(kC, 0);
+    part.set_latched(true);
+    for (int t = 0; t < 12; ++t) {
+      part.Clock(true);
+    }
+    ASSERT_FALSE(part.running()) << "mode " << int(mode);
+    EXPECT_EQ(part.latched(), kept) << "mode " << int(mode) << ", idle stop";
+  }
 }
 
 }  // namespace
