@@ -220,9 +220,10 @@ TEST (HostTransportSync, PositionsFarOutCountAsMissing)
     {
         SCOPED_TRACE (::testing::Message() << "origin " << c.origin);
         TransportHost host;
+        host.host.set (&ParameterCache::seqMode, 1.0f); // in "Arp" mode every relocation clears the latch
         MidiList pedal;
         pedal.add (0, { 0xB0, 64, 127 });
-        host.play (5000, &pedal);  // ticks 0-4; every relocation clears the latch
+        host.play (5000, &pedal);  // ticks 0-4
         ASSERT_TRUE (host.part().latched());
 
         // 20 blocks of 480 samples reported from `origin` on. A position that
