@@ -8,11 +8,13 @@ packages=(
   juce-modules-source
   libasound2-dev libjack-jackd2-dev
   libfreetype-dev libfontconfig1-dev
-  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+  libx11-dev libxtst-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
   libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xauth
   lv2-dev sordi
+  fonts-opendin
+  jalv jackd2
   clang libclang-rt-14-dev
 )
 
