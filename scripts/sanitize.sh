@@ -51,7 +51,7 @@ run_ctest() {
   shift
   # As in scripts/test.sh: a virtual display where there is none.
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-    (cd "$build" && xvfb-run -a ctest --output-on-failure "$@")
+    (cd "$build" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure "$@")
   else
     (cd "$build" && ctest --output-on-failure "$@")
   fi

@@ -11,7 +11,7 @@ build="${NIMBRA_BUILD_DIR:-$root/build}"
 # by the plug-in checks, which get a virtual one when none is present.
 cd "$build"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  xvfb-run -a ctest --output-on-failure -j 2
+  xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j 2
 else
   ctest --output-on-failure -j 2
 fi

@@ -62,6 +62,32 @@ protected:
             window.removeFromDesktop();
         }
 
+        // Until the editor has painted over the host's window (and over the
+        // black of a new X window) at `at`. A plug-in window that missed its
+        // first exposure (it happens on a busy machine with the LV2 UI) is
+        // shown again, as a window manager would on the next exposure.
+        bool waitForPaint (nimbra::test::ScreenRobot& robot, juce::Point<int> at)
+        {
+            auto unpainted = [&] {
+                const auto pixel = robot.pixelAt (at.x, at.y);
+                return pixel == hostColour || pixel == juce::Colours::black;
+            };
+            for (int round = 0; round < 2; ++round)
+            {
+                for (int i = 0; i < 100 && unpainted(); ++i)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                if (! unpainted())
+                {
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+                    return true;
+                }
+                window.setVisible (false);
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+                window.setVisible (true);
+            }
+            return false;
+        }
+
         // The host's window, in a colour no editor shows, until the editor covers it.
         struct Window final : juce::Component
         {
@@ -228,21 +254,10 @@ TEST_P (PluginEditorHostTest, ALookChosenFromItsMenuComesBackInTheNextEditor)
 
     // A blank spot of the panel, between the preset bar and the logo.
     const juce::Point<int> blank { 560, 125 };
-    // Until the editor has painted over the host's window (and over the
-    // black of a new X window).
-    auto waitForPaint = [&robot] (juce::Point<int> at) {
-        auto unpainted = [&] {
-            const auto pixel = robot.pixelAt (at.x, at.y);
-            return pixel == hostColour || pixel == juce::Colours::black;
-        };
-        for (int i = 0; i < 60 && unpainted(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-    };
     {
         OpenEditor open (*plugin);
         ASSERT_NE (open.editor, nullptr);
-        waitForPaint (blank);
+        ASSERT_TRUE (open.waitForPaint (robot, blank));
         EXPECT_GT (robot.pixelAt (blank.x, blank.y).getBrightness(), 0.7f) << "pastel, the default";
 
         MenuUser user (robot);
@@ -263,7 +278,7 @@ TEST_P (PluginEditorHostTest, ALookChosenFromItsMenuComesBackInTheNextEditor)
     EXPECT_EQ (again.editor->getWidth(), 1391);
     EXPECT_EQ (again.editor->getHeight(), 651);
     const auto scaled = (blank.toFloat() * (651.0f / 521.0f)).toInt();
-    waitForPaint (scaled);
+    ASSERT_TRUE (again.waitForPaint (robot, scaled));
     EXPECT_LT (robot.pixelAt (scaled.x, scaled.y).getBrightness(), 0.15f) << "still jungle";
 }
 
