@@ -48,6 +48,13 @@ target_compile_definitions(nimbra_juce PUBLIC
   # be blocked by a nested message loop.
   JUCE_MODAL_LOOPS_PERMITTED=0)
 
+# Developer builds (the sanitizer tree) let JUCE's leak detector and its
+# assertions report in optimised code too: one line on stderr each, on which
+# the tests fail. The plug-ins people install stay quiet.
+if(NIMBRA_JUCE_CHECKS)
+  target_compile_definitions(nimbra_juce PUBLIC JUCE_CHECK_MEMORY_LEAKS=1 JUCE_LOG_ASSERTIONS=1)
+endif()
+
 # What linking the modules privately does not pass on: their headers and the
 # JUCE_MODULE_AVAILABLE_* flags (the plug-in wrappers read these too).
 target_include_directories(nimbra_juce INTERFACE

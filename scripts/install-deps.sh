@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxtst-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
   libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   lv2-dev sordi
   fonts-opendin
   jalv jackd2

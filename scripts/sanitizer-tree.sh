@@ -13,5 +13,5 @@ configure_asan_tree() {
     exit 1
   fi
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNIMBRA_FUZZ=ON -DNIMBRA_PLUGIN=OFF -DNIMBRA_BUILD_BENCHMARKS=OFF > /dev/null
+    -DNIMBRA_FUZZ=ON -DNIMBRA_PLUGIN=OFF -DNIMBRA_BUILD_BENCHMARKS=OFF -DNIMBRA_JUCE_CHECKS=ON > /dev/null
 }

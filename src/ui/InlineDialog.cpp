@@ -66,13 +66,13 @@ void InlineDialog::show (juce::Component& parent, juce::ModalComponentManager::C
     toFront (false);
     enterModalState (true, callback, false);
     if (field != nullptr)
-    {
         field->selectAll();
-        field->grabKeyboardFocus();
-    }
-    else
+    if (isShowing())
     {
-        grabKeyboardFocus();
+        if (field != nullptr)
+            field->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
     }
 }
 

@@ -96,9 +96,9 @@ TEST_F (UiPreferencesTest, UnreadableFilesGiveDefaultsAndAreKeptAside)
     };
     for (const auto* text : bad)
     {
-        writeSettings (juce::String::fromUTF8 (text, static_cast<int> (std::strlen (text))));
         auto file = test::settingsFile();
-        file.replaceWithData (text, std::strlen (text)); // the exact bytes
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithData (text, std::strlen (text))); // the exact bytes
         EXPECT_EQ (UiPreferences::readSkin(), SkinId::pastel) << text;
         EXPECT_EQ (UiPreferences::readGuiSize(), GuiSize::medium) << text;
 

@@ -4,6 +4,7 @@
 //                                     [--decoration legacy|pcb_trace]
 //   nimbra-snapshot gallery <file.png>     look-and-feel gallery of every skin
 //   nimbra-snapshot drawings <file.png>    every drawing, recoloured, on every skin
+//   nimbra-snapshot sheet <file.png>       the contact sheet of every editor render
 //   nimbra-snapshot all <folder>           every editor render, one file each, and their contact sheet
 #include "Snapshots.h"
 
@@ -22,6 +23,7 @@ int usage()
                  "                        [--view synth|arp|steps] [--decoration legacy|pcb_trace]\n"
                  "       nimbra-snapshot gallery <file.png>\n"
                  "       nimbra-snapshot drawings <file.png>\n"
+                 "       nimbra-snapshot sheet <file.png>\n"
                  "       nimbra-snapshot all <folder>\n";
     return 2;
 }
@@ -91,6 +93,8 @@ int main (int argc, char** argv)
         return writePng (snapshot::contactSheet (perSkin (snapshot::renderGallery), 1, 1.0f), target) ? 0 : 1;
     if (command == "drawings")
         return writePng (snapshot::contactSheet (perSkin (snapshot::renderDrawings), 1, 1.0f), target) ? 0 : 1;
+    if (command == "sheet")
+        return writePng (snapshot::contactSheet (snapshot::editorShots(), 3, 0.5f), target) ? 0 : 1;
     if (command == "all")
     {
         const auto shots = snapshot::editorShots();
