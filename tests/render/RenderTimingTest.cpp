@@ -106,7 +106,8 @@ class RenderTiming : public ::testing::TestWithParam<TimingCase>
 // rise), so onsets are checked to the sample with a margin of 8.
 TEST_P (RenderTiming, NotesStartOnTheirSamplesWithTheirPitch)
 {
-    const auto [sampleRate, blockSize] = GetParam();
+    const auto sampleRate = GetParam().sampleRate;
+    const auto blockSize = GetParam().blockSize;
     const auto result = [&]
     {
         NimbraAudioProcessor processor;
