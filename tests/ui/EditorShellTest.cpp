@@ -436,6 +436,21 @@ TEST_F (EditorShellTest, AboutBoxNamesTheMakerLicenceAndVersion)
     EXPECT_EQ (access.aboutBox(), nullptr);
 }
 
+TEST_F (EditorShellTest, ASettingsFileRewrittenMeanwhileWaitsForTheNextEditor)
+{
+    EditorTestAccess access (open());
+    writeSettings (R"(<VALUE name="skin" val="jungle"/><VALUE name="gui_size" val="large"/>)");
+    test::pumpMessages (300); // timers run; nothing rereads the file
+    EXPECT_EQ (access.skin(), SkinId::pastel);
+    EXPECT_EQ (activeSkin, SkinId::pastel);
+    EXPECT_EQ (editor->getWidth(), 1113);
+
+    editor.reset();
+    EditorTestAccess next (open());
+    EXPECT_EQ (next.skin(), SkinId::jungle);
+    EXPECT_EQ (editor->getWidth(), 1391);
+}
+
 TEST_F (EditorShellTest, OpensAndClosesWhileAudioRuns)
 {
     processor.prepareToPlay (48000.0, 256);
