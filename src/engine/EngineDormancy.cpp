@@ -113,6 +113,18 @@ float NimbraEngine::tailSample() noexcept
     return std::isfinite (y) ? y : 0.0f;
 }
 
+bool NimbraEngine::runSilentBlock() noexcept
+{
+    // One control block without audio. If it makes the voice active, the
+    // engine wakes and the block's audio is the next internal block.
+    part.ProcessBlockInternal (false);
+    if (! isVoiceActive())
+        return false;
+    blockAudioPending = true;
+    wake();
+    return true;
+}
+
 bool NimbraEngine::runSilentControlBlocks() noexcept
 {
     // While draining and in the tail: the blocks due before this host
@@ -121,14 +133,8 @@ bool NimbraEngine::runSilentControlBlocks() noexcept
     for (std::int32_t k = 0; k < maxBlocksPerSample && silentCursor.blockDue (minimumBuffered); ++k)
     {
         silentCursor.addBlock (internalBlockSize);
-        part.ProcessBlockInternal (false);
-
-        if (isVoiceActive())
-        {
-            blockAudioPending = true;
-            wake();
+        if (runSilentBlock())
             return true;
-        }
     }
     return false;
 }
@@ -143,14 +149,8 @@ bool NimbraEngine::runDormantStep() noexcept
     while (dormantBlockPhase >= static_cast<double> (internalBlockSize))
     {
         dormantBlockPhase -= static_cast<double> (internalBlockSize);
-        part.ProcessBlockInternal (false);
-
-        if (isVoiceActive())
-        {
-            blockAudioPending = true;
-            wake();
+        if (runSilentBlock())
             return true;
-        }
     }
     return false;
 }

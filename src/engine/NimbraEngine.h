@@ -155,6 +155,7 @@ private:
     void captureMidi (MidiInput& midi, std::int32_t numSamples) noexcept;
     void runBlocksDue() noexcept;
     void renderWhileNeeded() noexcept;
+    bool runSilentBlock() noexcept;
     bool runSilentControlBlocks() noexcept;
     std::int32_t samplesWanted() const noexcept;
     float renderHostSample() noexcept;
