@@ -30,8 +30,6 @@ public:
     explicit AboutPanel (std::function<void()> closeCallback) : onClose (std::move (closeCallback))
     {
         setSize (360, 270);
-        link.setButtonText (juce::String ("Support: ") + supportAddress);
-        link.setURL (juce::URL (juce::String ("mailto:") + supportAddress));
         addAndMakeVisible (link);
         addAndMakeVisible (closeButton);
         closeButton.addListener (this);
@@ -88,7 +86,10 @@ private:
     }
 
     std::function<void()> onClose;
-    juce::HyperlinkButton link;
+    // The link is given at construction: JUCE's URL assignment copies an
+    // empty block through memcpy with null pointers.
+    juce::HyperlinkButton link { juce::String ("Support: ") + supportAddress,
+                                 juce::URL (juce::String ("mailto:") + supportAddress) };
     juce::TextButton closeButton { "Close" };
 };
 } // namespace

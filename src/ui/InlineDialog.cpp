@@ -64,7 +64,9 @@ void InlineDialog::show (juce::Component& parent, juce::ModalComponentManager::C
     parent.addAndMakeVisible (*this);
     setBounds (parent.getLocalBounds());
     toFront (false);
-    enterModalState (true, callback, false);
+    // The focus goes to the dialog once it is on screen (the editor may not
+    // be yet, while a host is still opening it).
+    enterModalState (isShowing(), callback, false);
     if (field != nullptr)
         field->selectAll();
     if (isShowing())

@@ -400,6 +400,7 @@ TEST_F (EditorShellTest, CallbacksAfterTheEditorIsGoneDoNothing)
     for (int what = 0; what < 3; ++what)
     {
         EditorTestAccess access (open());
+        editor->addToDesktop (0); // in a host's window
         editor->setVisible (true);
         if (what == 0)
             editor->showContextMenu();
@@ -420,6 +421,8 @@ TEST_F (EditorShellTest, CallbacksAfterTheEditorIsGoneDoNothing)
 TEST_F (EditorShellTest, AboutBoxNamesTheMakerLicenceAndVersion)
 {
     EditorTestAccess access (open());
+    editor->addToDesktop (0);
+    editor->setVisible (true);
     editor->showAboutPopup();
     auto* box = access.aboutBox();
     ASSERT_NE (box, nullptr);
