@@ -1,5 +1,7 @@
 #include "ui/EmbeddedResources.h"
 
+#include "ui/DrawnGlyphs.h"
+
 #include <BinaryData.h>
 
 namespace nimbra::ui
@@ -24,7 +26,10 @@ juce::Typeface::Ptr loadEmbeddedTypeface()
     const auto* data = BinaryData::getNamedResource ("din1451alt_ttf", size);
     if (data == nullptr || size <= 0)
         return {};
-    return juce::Typeface::createSystemTypefaceFor (data, static_cast<std::size_t> (size));
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data, static_cast<std::size_t> (size));
+    if (typeface != nullptr)
+        addDrawnGlyphs (*typeface);
+    return typeface;
 }
 
 } // namespace nimbra::ui

@@ -1,4 +1,5 @@
 #include "ui/DecorationAssetCache.h"
+#include "ui/DrawnGlyphs.h"
 #include "ui/EmbeddedResources.h"
 #include "ui/SkinAssetCache.h"
 #include "ui/SkinRegistry.h"
@@ -7,6 +8,7 @@
 
 #include <BinaryData.h>
 
+#include <cstring>
 #include <map>
 
 namespace nimbra::ui
@@ -97,6 +99,59 @@ TEST (EmbeddedResources, TypefaceLoadsFromTheResource)
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (juce::Font (typeface).withHeight (20.0f), "NIMBRA", 0, 0);
     EXPECT_GT (glyphs.getBoundingBox (0, -1, true).getWidth(), 30.0f);
+}
+
+// The outline the typeface draws for `c`, through its own glyph lookup.
+juce::Path outlineOf (juce::Typeface& typeface, char c)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
+    juce::Path outline;
+    if (! glyphs.isEmpty())
+        typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
+    return outline;
+}
+
+TEST (EmbeddedResources, TypefaceDrawsEveryPrintableCharacterOfAscii)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource ("din1451alt_ttf", size);
+    ASSERT_NE (data, nullptr);
+    auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<std::size_t> (size));
+    auto typeface = loadEmbeddedTypeface();
+    ASSERT_NE (face, nullptr);
+    ASSERT_NE (typeface, nullptr);
+
+    const auto stem = outlineOf (*typeface, 'I').getBounds().getWidth();
+    juce::Rectangle<float> faceInk; // where the face's own glyphs reach
+    for (char c = '!'; c <= '~'; ++c)
+        faceInk = faceInk.getUnion (outlineOf (*face, c).getBounds());
+
+    for (char c = '!'; c <= '~'; ++c)
+    {
+        const bool drawnHere = std::strchr (drawnGlyphCharacters, c) != nullptr;
+        EXPECT_EQ (outlineOf (*face, c).isEmpty(), drawnHere) << "the face itself lacks exactly the drawn ones: " << c;
+
+        const auto outline = outlineOf (*typeface, c);
+        const auto ink = outline.getBounds();
+        EXPECT_FALSE (outline.isEmpty()) << c;
+        EXPECT_GT (juce::jmin (ink.getWidth(), ink.getHeight()), 0.5f * stem) << c;
+        if (drawnHere)
+        {
+            EXPECT_TRUE (faceInk.contains (ink)) << c;
+            EXPECT_GE (typeface->getStringWidth (juce::String::charToString (c)), ink.getRight()) << c;
+        }
+    }
+
+    // Where the dollar's bar overlaps its S, and where the hash's strokes
+    // cross, the shapes add up instead of cancelling out.
+    const auto s = outlineOf (*typeface, 'S').getBounds();
+    const auto dollar = outlineOf (*typeface, '$');
+    EXPECT_TRUE (dollar.contains (s.getCentreX(), s.getY() + 0.2f * stem));
+    EXPECT_TRUE (dollar.contains (s.getCentreX(), s.getBottom() - 0.2f * stem));
+    const auto hash = outlineOf (*typeface, '#').getBounds();
+    EXPECT_TRUE (outlineOf (*typeface, '#').contains (hash.getX() + 0.33f * hash.getWidth(), hash.getY() + 0.34f * hash.getHeight()));
 }
 
 // Every solid colour used by the shapes of a drawing, with its count.
