@@ -41,9 +41,9 @@ public:
     void lookAndFeelChanged() override
     {
         const auto& p = SkinRegistry::active().palette;
-        link.setColour (juce::HyperlinkButton::textColourId, p.accent);
+        link.setColour (juce::HyperlinkButton::textColourId, readableText (p.accent, p.insetFill, p));
         closeButton.setColour (juce::TextButton::buttonColourId, p.backgroundAccent);
-        closeButton.setColour (juce::TextButton::textColourOffId, p.textPrimary);
+        closeButton.setColour (juce::TextButton::textColourOffId, readableText (p.textPrimary, p.backgroundAccent, p));
     }
 
     void paint (juce::Graphics& g) override
@@ -55,11 +55,13 @@ public:
         g.setColour (p.outline);
         g.drawRoundedRectangle (bounds.reduced (0.75f), 8.0f, 1.5f);
 
-        g.setColour (p.textPrimary);
+        // The box is a dark well in every skin; pastel's text colours are
+        // meant for its light panel.
+        g.setColour (readableText (p.textPrimary, p.insetFill, p));
         g.setFont (font (21.0f));
         g.drawText ("NIMBRA", juce::Rectangle<int> (20, 14, 320, 28), juce::Justification::centred, true);
 
-        g.setColour (p.textMuted);
+        g.setColour (readableText (p.textMuted, p.insetFill, p));
         g.setFont (font (12.5f));
         g.drawFittedText (aboutLines().joinIntoString ("\n"), juce::Rectangle<int> (22, 45, 316, 174),
                           juce::Justification::centred, 10);
