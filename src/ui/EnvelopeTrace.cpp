@@ -39,16 +39,26 @@ std::array<juce::Point<float>, 5> EnvelopeTrace::outline (const TracePlot& plot,
     return { p0, p1, p2, p3, p4 };
 }
 
+std::array<float, 4> EnvelopeTrace::values() const
+{
+    return { scaledTo01 (readRawValue (state, attackId)), scaledTo01 (readRawValue (state, decayId)),
+             scaledTo01 (readRawValue (state, sustainId)), scaledTo01 (readRawValue (state, releaseId)) };
+}
+
+void EnvelopeTrace::timerCallback()
+{
+    if (values() != shown)
+        repaint();
+}
+
 void EnvelopeTrace::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
     paintTraceWell (g, bounds);
     const auto plot = TracePlot::of (bounds);
 
-    const auto points = outline (plot, scaledTo01 (readRawValue (state, attackId)),
-                                 scaledTo01 (readRawValue (state, decayId)),
-                                 scaledTo01 (readRawValue (state, sustainId)),
-                                 scaledTo01 (readRawValue (state, releaseId)));
+    shown = values();
+    const auto points = outline (plot, shown[0], shown[1], shown[2], shown[3]);
     juce::Path path;
     path.startNewSubPath (points[0]);
     for (std::size_t i = 1; i < points.size(); ++i)

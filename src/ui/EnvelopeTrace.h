@@ -8,8 +8,8 @@ namespace nimbra::ui
 {
 
 // The attack-decay-sustain-release outline of an envelope's four parameters,
-// redrawn about twelve times a second. A picture of the settings, not of the
-// running envelope.
+// checked about twelve times a second and redrawn when they have changed. A
+// picture of the settings, not of the running envelope.
 class EnvelopeTrace : public juce::Component, private juce::Timer
 {
 public:
@@ -25,7 +25,8 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
-    void timerCallback() override { repaint(); }
+    void timerCallback() override;
+    std::array<float, 4> values() const;
 
     juce::AudioProcessorValueTreeState* state = nullptr;
     const char* attackId = nullptr;
@@ -33,6 +34,7 @@ private:
     const char* sustainId = nullptr;
     const char* releaseId = nullptr;
     const juce::Drawable* frame = nullptr;
+    std::array<float, 4> shown {}; // the values last painted
 };
 
 } // namespace nimbra::ui

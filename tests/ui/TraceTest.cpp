@@ -73,6 +73,39 @@ TEST (EnvelopeTrace, ReadsTheParametersAndScalesThem)
     EXPECT_FLOAT_EQ (scaledTo01 (-3.0f), 0.0f);
 }
 
+// An envelope trace on screen paints again only when one of its four
+// parameters has changed, not on every tick of its timer.
+TEST (EnvelopeTrace, RepaintsOnlyWhenItsSettingsChange)
+{
+    struct CountingTrace : EnvelopeTrace
+    {
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            EnvelopeTrace::paint (g);
+        }
+        int paints = 0;
+    };
+
+    NimbraAudioProcessor processor;
+    auto& state = processor.getParameterTree();
+    CountingTrace trace;
+    trace.attach (state, "env2.attack", "env2.decay", "env2.sustain", "env2.release");
+    trace.setBounds (0, 0, 152, 32);
+    trace.addToDesktop (0);
+    trace.setVisible (true);
+    test::pumpMessages (200);
+    const auto afterShowing = trace.paints;
+
+    test::pumpMessages (500); // six ticks of the timer
+    EXPECT_EQ (trace.paints, afterShowing);
+
+    state.getParameter ("env2.sustain")->setValueNotifyingHost (0.25f);
+    test::pumpMessages (300);
+    EXPECT_GT (trace.paints, afterShowing);
+    trace.removeFromDesktop();
+}
+
 TEST (LfoTrace, ShapesAndTableWaves)
 {
     auto table = [] (int n, float u) {
