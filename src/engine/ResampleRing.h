@@ -62,26 +62,37 @@ public:
         return static_cast<std::int32_t> (std::floor (phase)) + kernelTaps;
     }
 
+    // How far the read position moves towards the integer part of `phase`
+    // with `unread` samples left: whole samples, and whether it got all the
+    // way. It stops early when the samples come down to one kernel's worth,
+    // or after more than a host sample's share at `step`.
+    struct WholeSamples
+    {
+        std::int32_t count;
+        bool complete;
+    };
+
+    static WholeSamples wholeSamplesAt (std::int32_t unread, double phase, double step) noexcept
+    {
+        const auto limit = static_cast<std::int32_t> (std::ceil (step)) + 10;
+        std::int32_t count = 0;
+
+        for (; phase >= 1.0; phase -= 1.0, ++count)
+            if (unread - count <= kernelTaps || count >= limit)
+                return { count, false };
+        return { count, true };
+    }
+
     // Moves the read position to the integer part of the phase. Returns
-    // false when it had to stop early (the ring came down to one kernel's
-    // worth, or more than a host sample's share was consumed); the rest of
-    // the phase is then worked off on the next output samples.
+    // false when it had to stop early; the rest of the phase is then worked
+    // off on the next output samples.
     bool consumeWholeSamples() noexcept
     {
-        const auto limit = static_cast<std::int32_t> (std::ceil (readStep)) + 10;
-        std::int32_t consumed = 0;
-
-        while (readPhase >= 1.0)
-        {
-            if (fill <= kernelTaps || consumed >= limit)
-                return false;
-
-            readPhase -= 1.0;
-            --fill;
-            readIndex = (readIndex + 1) & mask;
-            ++consumed;
-        }
-        return true;
+        const auto whole = wholeSamplesAt (fill, readPhase, readStep);
+        readPhase -= static_cast<double> (whole.count); // exact: the phase only loses its integer part
+        fill -= whole.count;
+        readIndex = (readIndex + whole.count) & mask;
+        return whole.complete;
     }
 
     // The 64 taps starting at the read index, oldest first.

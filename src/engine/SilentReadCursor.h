@@ -3,7 +3,6 @@
 #include "engine/ResampleRing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace nimbra
@@ -15,7 +14,7 @@ namespace nimbra
 // control blocks must run on exactly the host samples on which rendered
 // blocks would have run. This cursor is filled by those silent blocks and
 // consumed by the host samples with the very arithmetic of ResampleRing
-// (consumeWholeSamples, advancePhase, samplesNeeded), so a silent block
+// (wholeSamplesAt, samplesNeededAt and the phase step), so a silent block
 // falls where the engine's "fewer than `minimumBuffered` samples left" rule
 // would have rendered one.
 class SilentReadCursor
@@ -42,18 +41,11 @@ public:
         if (ahead < ResampleRing::samplesNeededAt (readPhase))
             return;  // an underrun leaves the converter alone
 
-        const auto limit = static_cast<std::int32_t> (std::ceil (readStep)) + 10;
-        std::int32_t consumed = 0;
-
-        while (readPhase >= 1.0)
-        {
-            if (ahead <= ResampleRing::kernelTaps || consumed >= limit)
-                return;
-            readPhase -= 1.0;
-            --ahead;
-            ++consumed;
-        }
-        readPhase += readStep;
+        const auto whole = ResampleRing::wholeSamplesAt (ahead, readPhase, readStep);
+        readPhase -= static_cast<double> (whole.count);
+        ahead -= whole.count;
+        if (whole.complete)
+            readPhase += readStep;
     }
 
     // Samples ahead of the read position, less the read phase: falls by one
